@@ -1,0 +1,69 @@
+#include "form/form.hpp"
+
+#include <atk/atk.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "settings/paths.hpp"
+
+namespace form {
+
+namespace {
+
+struct Binding {
+  const std::vector<Handler>* handlers;
+  gpointer controller;
+  std::set<std::string> used;
+  std::vector<std::string> missing;
+};
+
+void connect_handler(GtkBuilder*, GObject* object, const gchar* signal_name,
+                     const gchar* handler_name, GObject*, GConnectFlags flags, gpointer data) {
+  auto* binding = static_cast<Binding*>(data);
+  auto handler = std::find_if(binding->handlers->begin(), binding->handlers->end(),
+                              [&](const Handler& h) { return std::string(h.name) == handler_name; });
+  if (handler == binding->handlers->end()) {
+    binding->missing.emplace_back(handler_name);
+    return;
+  }
+  binding->used.insert(handler_name);
+  g_signal_connect_data(object, signal_name, handler->callback, binding->controller, nullptr,
+                        static_cast<GConnectFlags>(flags & G_CONNECT_AFTER));
+}
+
+// Assistive tools and the end-to-end tests find widgets by these ids.
+void set_accessible_ids(GtkBuilder* builder) {
+  GSList* objects = gtk_builder_get_objects(builder);
+  for (GSList* item = objects; item != nullptr; item = item->next) {
+    if (!GTK_IS_WIDGET(item->data) || !GTK_IS_BUILDABLE(item->data)) continue;
+    const gchar* id = gtk_buildable_get_name(GTK_BUILDABLE(item->data));
+    if (id == nullptr || g_str_has_prefix(id, "___object_")) continue;
+    atk_object_set_accessible_id(gtk_widget_get_accessible(GTK_WIDGET(item->data)), id);
+  }
+  g_slist_free(objects);
+}
+
+}  // namespace
+
+Form::Form(const std::string& file, const std::vector<Handler>& handlers, gpointer controller)
+    : builder(Gtk::Builder::create()),
+      file_name((std::filesystem::path(settings::UI_DIR) / file).string()) {
+  GError* error = nullptr;
+  if (!gtk_builder_add_from_file(builder->gobj(), file_name.c_str(), &error)) {
+    std::string message = file_name + ": " + (error ? error->message : "cannot be loaded");
+    g_clear_error(&error);
+    throw FormError(message);
+  }
+  Binding binding{&handlers, controller, {}, {}};
+  gtk_builder_connect_signals_full(builder->gobj(), connect_handler, &binding);
+  if (!binding.missing.empty())
+    throw FormError(file_name + ": no handler '" + binding.missing.front() + "'");
+  for (const Handler& handler : handlers)
+    if (!binding.used.count(handler.name)) unused_handlers.emplace_back(handler.name);
+  set_accessible_ids(builder->gobj());
+}
+
+}  // namespace form

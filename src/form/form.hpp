@@ -1,0 +1,87 @@
+// Every window of the program is a form controller: it owns a builder loaded
+// from one form file in UI_DIR, binds the handler names that the form declares
+// to its own handlers of those names, and hands out the form's objects by
+// identifier.
+#pragma once
+
+#include <glib-object.h>
+#include <gtkmm/builder.h>
+
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace form {
+
+// A form file that is missing, broken, declares a handler the controller
+// lacks, or lacks an object the controller needs.
+class FormError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One row of a controller's handler table: the name used in the form and the
+// C callback that calls the controller's member of that name.
+struct Handler {
+  const char* name;
+  GCallback callback;
+};
+
+// Turns a member function into a signal callback whose last argument is the
+// controller. Handlers take the toolkit's C types, as the signal passes them.
+template <auto Method>
+struct Trampoline;
+
+template <class Controller, class Result, class... Args, Result (Controller::*Method)(Args...)>
+struct Trampoline<Method> {
+  using CResult = std::conditional_t<std::is_same_v<Result, bool>, gboolean, Result>;
+  static CResult call(Args... args, gpointer controller) {
+    return static_cast<CResult>((static_cast<Controller*>(controller)->*Method)(args...));
+  }
+};
+
+#define FORM_HANDLER(Controller, name) \
+  ::form::Handler { #name, G_CALLBACK(&::form::Trampoline<&Controller::name>::call) }
+
+class Form {
+ public:
+  // Loads UI_DIR/file_name and connects every declared handler to the
+  // controller through the table. Throws FormError.
+  Form(const std::string& file_name, const std::vector<Handler>& handlers, gpointer controller);
+
+  Glib::RefPtr<Gtk::Builder> builder;
+  std::string file_name;
+
+  // The object with this identifier, of this kind. Throws FormError.
+  template <class T>
+  T* get(const char* id) const {
+    GObject* object = gtk_builder_get_object(builder->gobj(), id);
+    if (object == nullptr) throw FormError(file_name + ": no object '" + id + "'");
+    T* typed = dynamic_cast<T*>(Glib::wrap_auto(object, false));
+    if (typed == nullptr)
+      throw FormError(file_name + ": object '" + id + "' is a " + G_OBJECT_TYPE_NAME(object));
+    return typed;
+  }
+
+  template <class T>
+  void expose(T*& member, const char* id) const {
+    member = get<T>(id);
+  }
+
+  // Handler names of the table that the form never declares.
+  std::vector<std::string> unused_handlers;
+};
+
+// Gives a controller member the object of the same identifier.
+#define FORM_EXPOSE(form, member) (form).expose(member, #member)
+
+// Lets a controller live exactly as long as its window: deleted when the
+// window is finalised.
+template <class Controller>
+void tie_to(GObject* window, Controller* controller) {
+  g_object_set_data_full(window, "form-controller", controller,
+                         [](gpointer data) { delete static_cast<Controller*>(data); });
+}
+
+}  // namespace form

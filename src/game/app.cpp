@@ -1,0 +1,240 @@
+#include "game/app.hpp"
+
+#include "game/board.hpp"
+#include "game/drops.hpp"
+#include "game/names.hpp"
+#include "game/options.hpp"
+#include "game/state.hpp"
+#include "settings/config.hpp"
+#include "settings/paths.hpp"
+#include "settings/style.hpp"
+
+namespace game {
+
+const std::vector<form::Handler> Game::handlers = {
+    FORM_HANDLER(Game, on_winGame_delete_event),
+    FORM_HANDLER(Game, on_winGame_destroy),
+    FORM_HANDLER(Game, on_btnNewGame_clicked),
+    FORM_HANDLER(Game, on_menuNew_clicked),
+    FORM_HANDLER(Game, on_menuQuit_clicked),
+    FORM_HANDLER(Game, on_btnPosition_clicked),
+    FORM_HANDLER(Game, on_btnNoTeam_clicked),
+    FORM_HANDLER(Game, on_btnDiskTeamA_clicked),
+    FORM_HANDLER(Game, on_btnDiskTeamB_clicked),
+    FORM_HANDLER(Game, on_btnDiskDelete_clicked),
+    FORM_HANDLER(Game, on_noteOptions_switch_page),
+    FORM_HANDLER(Game, on_btnVocabularyNew_clicked),
+    FORM_HANDLER(Game, on_menuRecent_clicked),
+    FORM_HANDLER(Game, on_btnListSelectAll_clicked),
+    FORM_HANDLER(Game, on_btnListDeselectAll_clicked),
+    FORM_HANDLER(Game, on_btnListTop_clicked),
+    FORM_HANDLER(Game, on_btnListUp_clicked),
+    FORM_HANDLER(Game, on_btnListDown_clicked),
+    FORM_HANDLER(Game, on_btnListBottom_clicked),
+    FORM_HANDLER(Game, on_treeUnits_row_activated),
+    FORM_HANDLER(Game, on_entTeam_icon_press),
+    FORM_HANDLER(Game, on_btnOptionsApply_clicked),
+};
+
+Game::Game() : Gtk::Application(settings::APP_ID) {
+  Glib::set_application_name("Dravonel");
+  Glib::set_prgname(settings::APP_ID);
+}
+
+Game::~Game() = default;
+
+Glib::RefPtr<Game> Game::create() {
+  Glib::RefPtr<Game> app(new Game());
+  // Registering emits the start-up in the first instance only, so a second
+  // start never builds a window of its own before it hands over.
+  app->register_application();
+  if (app->startup_error_) throw form::FormError(*app->startup_error_);
+  return app;
+}
+
+void Game::on_startup() {
+  Gtk::Application::on_startup();
+  try {
+    load_main_window();
+    do_startup();
+  } catch (const std::exception& error) {
+    startup_error_ = error.what();
+  }
+}
+
+void Game::on_activate() {
+  if (!startup_error_) do_activate();
+}
+
+void Game::load_main_window() {
+  form = std::make_unique<form::Form>("game.ui", handlers, this);
+  const form::Form& f = *form;
+  FORM_EXPOSE(f, winGame);
+  FORM_EXPOSE(f, headGame);
+  FORM_EXPOSE(f, btnNewGame);
+  FORM_EXPOSE(f, menbtnGame);
+  FORM_EXPOSE(f, boxGame);
+  FORM_EXPOSE(f, gridGameGrid);
+  FORM_EXPOSE(f, boxGameControl);
+  FORM_EXPOSE(f, btnPlayer);
+  FORM_EXPOSE(f, lblTopPlayer);
+  FORM_EXPOSE(f, btnVocable);
+  FORM_EXPOSE(f, lblVocable);
+  FORM_EXPOSE(f, btnTranslation);
+  FORM_EXPOSE(f, lblTranslation);
+  FORM_EXPOSE(f, gridWinner);
+  FORM_EXPOSE(f, btnTeamA);
+  FORM_EXPOSE(f, btnTeamB);
+  FORM_EXPOSE(f, btnNoTeam);
+  FORM_EXPOSE(f, popDisk);
+  FORM_EXPOSE(f, popOptions);
+  FORM_EXPOSE(f, noteOptions);
+  FORM_EXPOSE(f, boxTeamMode);
+  FORM_EXPOSE(f, boxDuelMode);
+  FORM_EXPOSE(f, boxClassicMode);
+  FORM_EXPOSE(f, gridVocabularyList);
+  FORM_EXPOSE(f, gridTeams);
+  FORM_EXPOSE(f, lblListName);
+  FORM_EXPOSE(f, btnVocabularyRecent);
+  FORM_EXPOSE(f, treeUnits);
+  FORM_EXPOSE(f, listUnits);
+  FORM_EXPOSE(f, btnListSelectAll);
+  FORM_EXPOSE(f, btnListDeselectAll);
+  FORM_EXPOSE(f, btnListTop);
+  FORM_EXPOSE(f, btnListUp);
+  FORM_EXPOSE(f, btnListDown);
+  FORM_EXPOSE(f, btnListBottom);
+  FORM_EXPOSE(f, lblTeamA);
+  FORM_EXPOSE(f, lblTeamB);
+  FORM_EXPOSE(f, entTeamA);
+  FORM_EXPOSE(f, entTeamB);
+  FORM_EXPOSE(f, listTeamA);
+  FORM_EXPOSE(f, listTeamB);
+  FORM_EXPOSE(f, lblPlayerNo);
+  FORM_EXPOSE(f, cmbPlayerNo);
+  for (int column = 0; column < 7; ++column)
+    position_buttons[column] = f.get<Gtk::Button>(("btnPosition" + std::to_string(column)).c_str());
+  for (int entry = 1; entry <= 4; ++entry)
+    recent_entries[entry - 1] = f.get<Gtk::ModelButton>(("menuRecent" + std::to_string(entry)).c_str());
+
+  // The form marks the window visible, so it is on a monitor by now.
+  settings::load_css_provider(settings::get_scale_factor(*winGame));
+}
+
+void Game::do_startup() {
+  share_widgets_with_settings(*this);
+  setup_theme_and_headerbar(*this);
+  setup_control_layout(*this);
+  harmonize_size_of_options_window(*this);
+  build_disks(*this);
+  get_team_names();
+  get_voc_lists();
+}
+
+void Game::do_activate() {
+  add_window(*winGame);
+  Gtk::Window::set_default_icon_name(settings::APP_ID);
+  winGame->present();
+}
+
+void share_widgets_with_settings(Game& app) {
+  game::boxGame = app.boxGame;
+  game::boxGameControl = app.boxGameControl;
+  game::gridGameGrid = app.gridGameGrid;
+  game::position_buttons = app.position_buttons;
+  game::winGame = app.winGame;
+}
+
+bool close_button_on_left(const std::string& decoration_layout) {
+  const std::string left = decoration_layout.substr(0, decoration_layout.find(':'));
+  return left.find("close") != std::string::npos;
+}
+
+void setup_theme_and_headerbar(Game& app) {
+  auto toolkit = Gtk::Settings::get_default();
+  toolkit->property_gtk_application_prefer_dark_theme() = settings::dark_theme;
+  const Glib::ustring layout = toolkit->property_gtk_decoration_layout();
+  if (close_button_on_left(layout)) {
+    app.headGame->child_property_pack_type(*app.menbtnGame) = Gtk::PACK_START;
+    app.headGame->child_property_pack_type(*app.btnNewGame) = Gtk::PACK_END;
+  }
+}
+
+void setup_control_layout(Game& app) {
+  if (settings::position_control == 1)
+    app.boxGame->child_property_pack_type(*app.boxGameControl) = Gtk::PACK_END;
+  if (settings::position_arrows == 1) {
+    for (int column = 0; column < 7; ++column) {
+      Gtk::Button* button = position_buttons[column];
+      app.gridGameGrid->remove(*button);
+      app.gridGameGrid->attach(*button, column, 7, 1, 1);
+    }
+  }
+}
+
+void harmonize_size_of_options_window(Game& app) {
+  int minimum = 0;
+  int natural = 0;
+  app.gridTeams->get_preferred_height(minimum, natural);
+  app.boxDuelMode->set_size_request(-1, minimum);
+  app.boxClassicMode->set_size_request(-1, minimum);
+  int label_width = 0;
+  int combo_width = 0;
+  app.lblPlayerNo->get_preferred_width(label_width, natural);
+  app.cmbPlayerNo->get_preferred_width(combo_width, natural);
+  app.gridTeams->set_size_request(label_width + combo_width, -1);
+}
+
+void open_popover(Gtk::Popover& popover) {
+  if (gtk_check_version(3, 22, 0) == nullptr)
+    popover.popup();
+  else
+    popover.show_all();
+}
+
+void close_popover(Gtk::Popover& popover) {
+  if (gtk_check_version(3, 22, 0) == nullptr)
+    popover.popdown();
+  else
+    popover.hide();
+}
+
+bool Game::ask(const char* message, const char* affirmative) {
+  Gtk::MessageDialog dialog(*winGame, _(message), false, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_NONE,
+                            true);
+  dialog.add_button(_("Back"), Gtk::RESPONSE_NO);
+  Gtk::Button* yes = dialog.add_button(_(affirmative), Gtk::RESPONSE_YES);
+  yes->get_style_context()->add_class("destructive-action");
+  return dialog.run() == Gtk::RESPONSE_YES;
+}
+
+void Game::on_btnNewGame_clicked(GtkButton*) {
+  reset_game(*this, true);
+  show_game_options(*this);
+}
+
+void Game::on_menuNew_clicked(GtkButton*) {
+  if (btnNewGame->get_visible() || ask("Do you want to abort the current game?", "Abort")) {
+    reset_game(*this, true);
+    show_game_options(*this);
+  }
+}
+
+bool Game::on_winGame_delete_event(GtkWidget*, GdkEvent*) {
+  if (btnNewGame->get_visible()) return false;
+  return !ask("Do you want to quit the application?", "Quit");
+}
+
+void Game::on_winGame_destroy(GtkWidget*) { save_and_quit(); }
+
+void Game::on_menuQuit_clicked(GtkButton*) {
+  if (!on_winGame_delete_event(GTK_WIDGET(winGame->gobj()), nullptr)) save_and_quit();
+}
+
+void Game::save_and_quit() {
+  save_team_names();
+  save_voc_lists();
+  quit();
+}
+
+}  // namespace game

@@ -1,0 +1,137 @@
+// The application object: owns the main window form and all its handlers.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "form/form.hpp"
+
+namespace game {
+
+class Game : public Gtk::Application {
+ public:
+  // Registers the program on the session bus. The first instance loads the
+  // main window here; a later instance only hands over when it runs.
+  static Glib::RefPtr<Game> create();
+  ~Game() override;
+
+  std::unique_ptr<form::Form> form;
+
+  // Main window and header bar.
+  Gtk::Window* winGame = nullptr;
+  Gtk::HeaderBar* headGame = nullptr;
+  Gtk::Button* btnNewGame = nullptr;
+  Gtk::MenuButton* menbtnGame = nullptr;
+
+  // Board.
+  Gtk::Box* boxGame = nullptr;
+  Gtk::Grid* gridGameGrid = nullptr;
+  std::array<Gtk::Button*, 7> position_buttons{};
+
+  // Game control box.
+  Gtk::Box* boxGameControl = nullptr;
+  Gtk::Button* btnPlayer = nullptr;
+  Gtk::Label* lblTopPlayer = nullptr;
+  Gtk::Button* btnVocable = nullptr;
+  Gtk::Label* lblVocable = nullptr;
+  Gtk::Button* btnTranslation = nullptr;
+  Gtk::Label* lblTranslation = nullptr;
+  Gtk::Grid* gridWinner = nullptr;
+  Gtk::Button* btnTeamA = nullptr;
+  Gtk::Button* btnTeamB = nullptr;
+  Gtk::Button* btnNoTeam = nullptr;
+
+  // Disk popover.
+  Gtk::Popover* popDisk = nullptr;
+
+  // Options popover.
+  Gtk::Popover* popOptions = nullptr;
+  Gtk::Notebook* noteOptions = nullptr;
+  Gtk::Box* boxTeamMode = nullptr;
+  Gtk::Box* boxDuelMode = nullptr;
+  Gtk::Box* boxClassicMode = nullptr;
+  Gtk::Grid* gridVocabularyList = nullptr;
+  Gtk::Grid* gridTeams = nullptr;
+  Gtk::Label* lblListName = nullptr;
+  Gtk::MenuButton* btnVocabularyRecent = nullptr;
+  std::array<Gtk::ModelButton*, 4> recent_entries{};  // menuRecent1 ... menuRecent4
+  Gtk::TreeView* treeUnits = nullptr;
+  Gtk::ListStore* listUnits = nullptr;
+  Gtk::Button* btnListSelectAll = nullptr;
+  Gtk::Button* btnListDeselectAll = nullptr;
+  Gtk::Button* btnListTop = nullptr;
+  Gtk::Button* btnListUp = nullptr;
+  Gtk::Button* btnListDown = nullptr;
+  Gtk::Button* btnListBottom = nullptr;
+  Gtk::Label* lblTeamA = nullptr;
+  Gtk::Label* lblTeamB = nullptr;
+  Gtk::Entry* entTeamA = nullptr;
+  Gtk::Entry* entTeamB = nullptr;
+  Gtk::ListStore* listTeamA = nullptr;
+  Gtk::ListStore* listTeamB = nullptr;
+  Gtk::Label* lblPlayerNo = nullptr;
+  Gtk::ComboBox* cmbPlayerNo = nullptr;
+
+  // Handlers named in game.ui.
+  bool on_winGame_delete_event(GtkWidget* window, GdkEvent* event);
+  void on_winGame_destroy(GtkWidget* window);
+  void on_btnNewGame_clicked(GtkButton* button);
+  void on_menuNew_clicked(GtkButton* entry);
+  void on_menuQuit_clicked(GtkButton* entry);
+  void on_btnPosition_clicked(GtkButton* button);
+  void on_btnNoTeam_clicked(GtkButton* button);
+  void on_btnDiskTeamA_clicked(GtkButton* button);
+  void on_btnDiskTeamB_clicked(GtkButton* button);
+  void on_btnDiskDelete_clicked(GtkButton* button);
+  void on_noteOptions_switch_page(GtkNotebook* notebook, GtkWidget* page, guint index);
+  void on_btnVocabularyNew_clicked(GtkButton* button);
+  void on_menuRecent_clicked(GtkButton* entry);
+  void on_btnListSelectAll_clicked(GtkButton* button);
+  void on_btnListDeselectAll_clicked(GtkButton* button);
+  void on_btnListTop_clicked(GtkButton* button);
+  void on_btnListUp_clicked(GtkButton* button);
+  void on_btnListDown_clicked(GtkButton* button);
+  void on_btnListBottom_clicked(GtkButton* button);
+  void on_treeUnits_row_activated(GtkTreeView* tree, GtkTreePath* path, GtkTreeViewColumn* column);
+  void on_entTeam_icon_press(GtkEntry* entry, GtkEntryIconPosition position, GdkEvent* event);
+  void on_btnOptionsApply_clicked(GtkButton* button);
+
+  // Connected by the board builder, not by the form.
+  void on_btnDisk_clicked(GtkButton* button);
+
+  static const std::vector<form::Handler> handlers;
+
+ protected:
+  Game();
+  void on_startup() override;
+  void on_activate() override;
+
+ private:
+  void load_main_window();
+  void do_startup();
+  void do_activate();
+  // Asks a question over the main window; true for the affirmative answer.
+  bool ask(const char* message, const char* affirmative);
+  void save_and_quit();
+
+  std::optional<std::string> startup_error_;
+};
+
+void share_widgets_with_settings(Game& app);
+void setup_theme_and_headerbar(Game& app);
+void setup_control_layout(Game& app);
+void harmonize_size_of_options_window(Game& app);
+
+// The side of the title bar that holds the window's close button: true when
+// the decoration layout names "close" before its colon.
+bool close_button_on_left(const std::string& decoration_layout);
+
+// Popovers animate on GTK 3.22 and newer and are plainly shown before it.
+void open_popover(Gtk::Popover& popover);
+void close_popover(Gtk::Popover& popover);
+
+}  // namespace game

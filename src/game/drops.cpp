@@ -1,0 +1,149 @@
+#include "game/drops.hpp"
+
+#include <atk/atk.h>
+
+#include "game/app.hpp"
+#include "game/board.hpp"
+#include "game/state.hpp"
+#include "settings/config.hpp"
+#include "settings/text.hpp"
+#include "victory/victory.hpp"
+
+namespace game {
+
+std::array<bool, 7> column_full{};
+
+namespace {
+
+void describe_position_button(int column) {
+  std::string name = settings::fill(_("Drop into column {}"), std::to_string(column + 1));
+  if (column_full[column]) name = settings::fill(_("Column {} is full"), std::to_string(column + 1));
+  atk_object_set_name(position_buttons[column]->get_accessible()->gobj(), name.c_str());
+}
+
+void set_color_class(Gtk::Widget& widget, const char* add, const char* remove) {
+  auto style = widget.get_style_context();
+  if (remove) style->remove_class(remove);
+  if (add) style->add_class(add);
+}
+
+}  // namespace
+
+int column_of(GtkButton* button) {
+  const std::string name = gtk_widget_get_name(GTK_WIDGET(button));
+  return name.back() - '0';
+}
+
+void change_position_buttons_sensitivity(bool sensitive) {
+  for (int column = 0; column < 7; ++column)
+    if (!column_full[column]) position_buttons[column]->set_sensitive(sensitive);
+}
+
+void change_position_buttons_visibility(bool visible) {
+  for (Gtk::Button* button : position_buttons) button->set_visible(visible);
+}
+
+void color_position_buttons(bool booleanA, bool booleanB) {
+  teamA->active = booleanA;
+  teamB->active = booleanB;
+  const char* arrow = settings::position_arrows == 0 ? "▼" : "▲";
+  for (int column = 0; column < 7; ++column) {
+    Gtk::Button& button = *position_buttons[column];
+    if (teamA->active || teamB->active) {
+      if (!button.get_sensitive()) continue;
+      button.set_label(arrow);
+      if (teamA->active)
+        set_color_class(button, "colorA", "colorB");
+      else
+        set_color_class(button, "colorB", "colorA");
+    } else {
+      button.set_label("");
+      set_color_class(button, nullptr, "colorA");
+      set_color_class(button, nullptr, "colorB");
+    }
+    describe_position_button(column);
+  }
+}
+
+void Game::on_btnPosition_clicked(GtkButton* button) {
+  const int column = column_of(button);
+  for (auto disk = disks.rbegin(); disk != disks.rend(); ++disk) {
+    if (disk->x != column || disk->dropped) continue;
+    disk->dropped = true;
+    if (boxGameControl->get_visible() && btnPlayer->get_visible())
+      change_disks_sensitivity(*disk, true);
+    for (const Team* team : {&*teamA, &*teamB}) {
+      if (!team->active) continue;
+      disk->color = team->color;
+      gtk_style_context_add_class(gtk_widget_get_style_context(disk->button),
+                                  team == &*teamA ? "colorA" : "colorB");
+      describe_disk(*disk);
+      if (check_connections(team->color, disk->x, disk->y)) {
+        show_victory_message(*this);
+        return;
+      }
+    }
+    if (disk->y == ROWS - 1) {
+      column_full[column] = true;
+      Gtk::Button& full = *position_buttons[column];
+      full.set_label("");
+      full.set_sensitive(false);
+      set_color_class(full, nullptr, "colorA");
+      set_color_class(full, nullptr, "colorB");
+      describe_position_button(column);
+    }
+    break;
+  }
+
+  if (std::count(column_full.begin(), column_full.end(), true) == 7) {
+    teamA->active = false;
+    teamB->active = false;
+    show_victory_message(*this);
+    return;
+  }
+  play_sound("drop.wav");
+  if (boxGameControl->get_visible())
+    on_btnNoTeam_clicked(btnNoTeam->gobj());
+  else
+    color_position_buttons(!teamA->active, !teamB->active);
+}
+
+void show_victory_message(Game& app) {
+  victory::Victory::open(*app.winGame);
+  if (teamA->active || teamB->active) play_sound("victory.wav");
+  reset_game(app, false);
+}
+
+void reset_game(Game& app, bool full_reset) {
+  for (Disk& disk : disks) {
+    gtk_widget_set_sensitive(disk.button, false);
+    if (full_reset) {
+      GtkStyleContext* style = gtk_widget_get_style_context(disk.button);
+      gtk_style_context_remove_class(style, "colorA");
+      gtk_style_context_remove_class(style, "colorB");
+    }
+    disk.color.reset();
+    disk.dropped = false;
+    // After a partial reset the final position stays on screen and is read as such.
+    if (full_reset) describe_disk(disk);
+  }
+  if (full_reset) {
+    app.boxGameControl->hide();
+    app.btnPlayer->set_label("?");
+    app.lblTranslation->set_text("");
+    for (Gtk::Widget* child : app.gridWinner->get_children())
+      if (auto* winner = dynamic_cast<Gtk::Button*>(child)) winner->set_label("");
+    app.btnTeamA->get_style_context()->remove_class("colorA");
+    app.btnTeamB->get_style_context()->remove_class("colorB");
+    change_position_buttons_visibility(false);
+  } else {
+    for (Gtk::Widget* child : app.boxGameControl->get_children())
+      if (G_OBJECT_TYPE(child->gobj()) == GTK_TYPE_BUTTON) child->set_sensitive(false);
+    for (Gtk::Button* button : position_buttons) button->set_sensitive(false);
+    for (Gtk::Widget* child : app.gridWinner->get_children()) child->set_sensitive(false);
+  }
+  app.btnNewGame->show();
+  if (!app.winGame->is_maximized()) app.winGame->resize(1, 1);
+}
+
+}  // namespace game

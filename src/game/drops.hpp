@@ -1,0 +1,35 @@
+// The position buttons, the drop, the end of a game and the resets.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace game {
+
+class Game;
+
+// The column-full marker beside each position button: set when the column's
+// top cell fills, cleared for all seven when a game starts.
+extern std::array<bool, 7> column_full;
+
+void change_position_buttons_sensitivity(bool sensitive);
+void change_position_buttons_visibility(bool visible);
+void color_position_buttons(bool booleanA, bool booleanB);
+void show_victory_message(Game& app);
+void reset_game(Game& app, bool full_reset);
+
+// Plays one of the program's cues from SOUNDS_DIR, unless sound is off.
+// Returns at once; a cue that cannot be played is silently skipped.
+void play_sound(const std::string& file_name);
+
+// Called with the name of each cue that play_sound starts; lets tests observe
+// the cues without listening.
+extern std::function<void(const std::string&)> sound_observer;
+
+// The column a position button drops into, read from its widget name.
+int column_of(GtkButton* button);
+
+}  // namespace game

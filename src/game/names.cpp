@@ -1,0 +1,88 @@
+#include "game/names.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "game/app.hpp"
+#include "game/state.hpp"
+#include "settings/paths.hpp"
+#include "settings/text.hpp"
+
+namespace game {
+
+namespace {
+
+bool path_exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::u8path(path), error);
+}
+
+std::vector<std::string> read_entries_file(const std::string& path) {
+  std::string text;
+  if (!settings::read_file(path, text)) return {};
+  return read_entries(text);
+}
+
+void fill_store(Gtk::ListStore& store, const std::vector<std::string>& names) {
+  store.clear();
+  for (const std::string& name : names) {
+    Gtk::TreeIter row = store.append();
+    row->set_value(0, Glib::ustring(name));
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> read_entries(std::string_view text) {
+  std::vector<std::string> entries;
+  for (std::string& line : settings::split_lines(text))
+    if (!line.empty() && settings::is_utf8(line)) entries.push_back(std::move(line));
+  return entries;
+}
+
+std::string entries_text(const std::vector<std::string>& entries) {
+  std::string text;
+  for (const std::string& entry : entries) text += entry + settings::LINE_END;
+  return text;
+}
+
+void get_team_names() { team_names = read_entries_file(settings::TEAMS_FILE); }
+
+void show_team_names(Game& app) {
+  fill_store(*app.listTeamA, team_names);
+  fill_store(*app.listTeamB, team_names);
+}
+
+void save_team_names() {
+  // Byte order of UTF-8 is code point order.
+  std::sort(team_names.begin(), team_names.end());
+  settings::write_file_atomically(settings::TEAMS_FILE, entries_text(team_names));
+}
+
+void get_voc_lists() {
+  voc_list_current.reset();
+  voc_lists.clear();
+  for (std::string& path : read_entries_file(settings::VOC_LISTS_FILE))
+    if (path_exists(path)) voc_lists.push_back(std::move(path));
+}
+
+void show_voc_lists(Game& app) {
+  std::erase_if(voc_lists, [](const std::string& path) { return !path_exists(path); });
+  if (voc_lists.size() > 4) voc_lists.pop_back();
+
+  app.btnVocabularyRecent->set_visible(!voc_lists.empty());
+  // With five entries left the fourth menu entry stays hidden until the next
+  // opening cuts the list to four.
+  const std::size_t shown = voc_lists.size() == 4 ? 4 : std::min<std::size_t>(voc_lists.size(), 3);
+  for (std::size_t k = 0; k < app.recent_entries.size(); ++k) {
+    Gtk::ModelButton& entry = *app.recent_entries[k];
+    entry.set_visible(k < shown);
+    if (k < shown) entry.property_text() = settings::base_name(voc_lists[k]);
+  }
+}
+
+void save_voc_lists() {
+  settings::write_file_atomically(settings::VOC_LISTS_FILE, entries_text(voc_lists));
+}
+
+}  // namespace game

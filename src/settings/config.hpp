@@ -1,0 +1,49 @@
+// The nine configuration values and their file config.ini.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace Gtk {
+class Window;
+}
+
+namespace settings {
+
+// Current values; every reader takes them at the moment of use.
+extern bool dark_theme;
+extern bool larger_font;
+extern int position_control;
+extern int position_arrows;
+extern bool sound;
+extern int timer_length;
+extern std::string selection;
+extern std::string default_folder;
+extern std::string default_file;
+
+// A parsed config.ini: section name (exact) to key (lower case) to value.
+struct IniFile {
+  std::map<std::string, std::map<std::string, std::string>> sections;
+};
+
+// Parses INI text. Text before the first section is ignored; for a key given
+// twice the last one counts. Answers nothing when the text is not UTF-8.
+std::optional<IniFile> parse_ini(const std::string& text);
+
+std::optional<bool> parse_bool(const std::string& text);
+std::optional<int> parse_int(const std::string& text);
+
+// The thirteen lines of the file for the current values.
+std::string config_text();
+
+void get_settings();
+void default_settings();
+// Takes the values from a parsed file; writes the file once when anything
+// had to be corrected. Answers whether it wrote.
+bool read_config_file(const IniFile& config);
+// Writes the current values. On failure a dialog over `parent` says so, or
+// without a parent one line on standard error. Answers whether it wrote.
+bool save_config_file(Gtk::Window* parent = nullptr);
+
+}  // namespace settings

@@ -1,0 +1,91 @@
+#include "settings/paths.hpp"
+
+#include <glib.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "install_paths.hpp"
+
+namespace fs = std::filesystem;
+
+namespace settings {
+
+const std::string APP = "dravonel";
+const std::string APP_ID = install::APP_ID;
+const std::string VERSION = install::VERSION;
+
+std::string HOME_DIR;
+std::string CONFIG_DIR;
+std::string CONFIG_FILE;
+std::string TEAMS_FILE;
+std::string VOC_LISTS_FILE;
+std::string ROOT_DIR;
+std::string DATA_DIR;
+std::string LOCALE_DIR;
+std::string PIXMAPS_DIR;
+std::string SOUNDS_DIR;
+std::string UI_DIR;
+
+namespace {
+
+bool path_exists(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(path, error);
+}
+
+std::string home_dir() {
+  // HOME first, so that a changed HOME (tests, sudo -H) is honoured.
+  if (const char* home = g_getenv("HOME"); home && *home) return home;
+  return g_get_home_dir();
+}
+
+}  // namespace
+
+DataLocation locate_data(const fs::path& installed_data, const fs::path& installed_locale,
+                         const fs::path& program_dir) {
+  if (path_exists(installed_data) && path_exists(installed_locale))
+    return {"", installed_data.string(), installed_locale.string()};
+  std::error_code error;
+  fs::path own = fs::absolute(program_dir, error).lexically_normal();
+  fs::path root = own.parent_path();
+  if (!path_exists(root / "data")) root = own;
+  return {root.string(), (root / "data").string(), (root / "locale").string()};
+}
+
+fs::path program_dir() {
+  std::error_code error;
+#ifdef _WIN32
+  wchar_t buffer[32768];
+  DWORD length = GetModuleFileNameW(nullptr, buffer, 32768);
+  fs::path exe(std::wstring(buffer, length));
+#else
+  fs::path exe = fs::read_symlink("/proc/self/exe", error);
+#endif
+  fs::path canonical = fs::canonical(exe, error);
+  return (error ? exe : canonical).parent_path();
+}
+
+void init_paths() {
+  HOME_DIR = home_dir();
+#ifdef _WIN32
+  const char* appdata = g_getenv("APPDATA");
+  CONFIG_DIR = (fs::path(appdata ? appdata : HOME_DIR) / APP).string();
+#else
+  CONFIG_DIR = (fs::path(HOME_DIR) / ".config" / APP).string();
+#endif
+  CONFIG_FILE = (fs::path(CONFIG_DIR) / "config.ini").string();
+  TEAMS_FILE = (fs::path(CONFIG_DIR) / "teams.txt").string();
+  VOC_LISTS_FILE = (fs::path(CONFIG_DIR) / "voc_lists.txt").string();
+
+  DataLocation location = locate_data(install::PKGDATADIR, install::LOCALEDIR, program_dir());
+  ROOT_DIR = location.root_dir;
+  DATA_DIR = location.data_dir;
+  LOCALE_DIR = location.locale_dir;
+  PIXMAPS_DIR = (fs::path(DATA_DIR) / "pixmaps").string();
+  SOUNDS_DIR = (fs::path(DATA_DIR) / "sounds").string();
+  UI_DIR = (fs::path(DATA_DIR) / "ui").string();
+}
+
+}  // namespace settings

@@ -1,0 +1,52 @@
+// Where the program finds its installed data and keeps its per-user files.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace settings {
+
+extern const std::string APP;
+extern const std::string APP_ID;
+extern const std::string VERSION;
+
+#ifdef _WIN32
+inline constexpr const char* LINE_END = "\r\n";
+#else
+inline constexpr const char* LINE_END = "\n";
+#endif
+
+// Set by init_paths(); read-only for everybody else.
+extern std::string HOME_DIR;
+extern std::string CONFIG_DIR;
+extern std::string CONFIG_FILE;
+extern std::string TEAMS_FILE;
+extern std::string VOC_LISTS_FILE;
+extern std::string ROOT_DIR;  // only set when the data is found beside the program
+extern std::string DATA_DIR;
+extern std::string LOCALE_DIR;
+extern std::string PIXMAPS_DIR;
+extern std::string SOUNDS_DIR;
+extern std::string UI_DIR;
+
+struct DataLocation {
+  std::string root_dir;  // empty for an installed program
+  std::string data_dir;
+  std::string locale_dir;
+};
+
+// The location rule: the installed folders when both exist, otherwise data/
+// and locale/ in the parent of the program's folder, or in the program's folder
+// itself when that parent has no data entry.
+DataLocation locate_data(const std::filesystem::path& installed_data,
+                         const std::filesystem::path& installed_locale,
+                         const std::filesystem::path& program_dir);
+
+// The folder of the running executable, links resolved.
+std::filesystem::path program_dir();
+
+// Computes every path from the environment (HOME, APPDATA) and the program's
+// location. Called once at start; tests call it again after changing HOME.
+void init_paths();
+
+}  // namespace settings

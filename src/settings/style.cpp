@@ -1,0 +1,101 @@
+#include "settings/style.hpp"
+
+#include <gtkmm.h>
+
+#include <cfenv>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "settings/config.hpp"
+#include "settings/paths.hpp"
+#include "settings/text.hpp"
+
+#ifdef _WIN32
+#include "platform/windows.hpp"
+#endif
+
+namespace settings {
+
+namespace {
+
+const std::string BACKGROUND_REFERENCE = "../pixmaps/background.jpg";
+
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// A path as the body of a quoted CSS string.
+std::string css_string(const std::string& path) {
+  std::string quoted;
+  for (char c : path) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted;
+}
+
+}  // namespace
+
+std::string scale_stylesheet(std::string text, double scale_factor) {
+  if (scale_factor == 1.0) return text;
+  const int previous_rounding = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  for (int percentage : {200, 150, 125}) {
+    const long scaled = std::lrint(percentage / scale_factor);
+    replace_all(text, std::to_string(percentage), std::to_string(std::max(scaled, 100L)));
+  }
+  std::fesetround(previous_rounding);
+  return text;
+}
+
+std::string locate_background(std::string text, const std::string& pixmaps_dir) {
+#ifdef _WIN32
+  (void)pixmaps_dir;
+  replace_all(text, BACKGROUND_REFERENCE, "data/pixmaps/background.jpg");
+#else
+  replace_all(text, BACKGROUND_REFERENCE,
+              css_string((std::filesystem::path(pixmaps_dir) / "background.jpg").string()));
+#endif
+  return text;
+}
+
+double get_scale_factor(Gtk::Window& winGame) {
+  double factor = 1;
+#ifdef _WIN32
+  factor = platform::dpi_scale_factor(platform::applied_dpi());
+  (void)winGame;
+#else
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(winGame.gobj()));
+  if (gtk_check_version(3, 22, 0) == nullptr) {
+    GdkMonitor* monitor = gdk_display_get_monitor_at_window(gdk_display_get_default(), window);
+    if (monitor) factor = gdk_monitor_get_scale_factor(monitor);
+  } else {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    GdkScreen* screen = gdk_screen_get_default();
+    factor = gdk_screen_get_monitor_scale_factor(screen, gdk_screen_get_monitor_at_window(screen, window));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+  }
+#endif
+  if (larger_font) factor *= 0.85;
+  return factor;
+}
+
+void load_css_provider(double scale_factor) {
+  const std::string path = (std::filesystem::path(UI_DIR) / (APP + ".css")).string();
+  std::string text;
+  if (!read_file(path, text) || !is_utf8(text))
+    throw std::runtime_error(path + ": cannot be read");
+  text = locate_background(scale_stylesheet(std::move(text), scale_factor), PIXMAPS_DIR);
+  auto provider = Gtk::CssProvider::create();
+  try {
+    provider->load_from_data(text);
+  } catch (const Glib::Error& error) {
+    throw std::runtime_error(path + ": " + error.what());
+  }
+  Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+}  // namespace settings

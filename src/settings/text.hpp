@@ -1,0 +1,35 @@
+// Small text helpers shared by every file format of the program.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace settings {
+
+// Cuts text into lines at LF, CR LF and lone CR. A last line without a line
+// end is kept; nothing follows the last line end.
+std::vector<std::string> split_lines(std::string_view text);
+
+// The text without blanks (space, tab, line ends) at either end.
+std::string strip(std::string_view text);
+
+// Fills the one "{}" of a translated format with a value. The value is never
+// read as a format itself.
+std::string fill(std::string_view format, std::string_view value);
+
+// The last component of a path, as shown to the user.
+std::string base_name(const std::string& path);
+
+bool is_utf8(std::string_view text);
+
+// Reads a whole file; answers false when it cannot be opened or read.
+bool read_file(const std::string& path, std::string& content);
+
+// Writes a file through a temporary file beside it, flushed to disk, and an
+// atomic rename over the target. On any failure the temporary file is removed
+// and the target is left as it was. Answers an empty text on success, or
+// "create" when the temporary file could not be made, "write" otherwise.
+std::string write_file_atomically(const std::string& path, std::string_view content);
+
+}  // namespace settings

@@ -1,0 +1,83 @@
+#include "victory/victory.hpp"
+
+#include "game/board.hpp"
+#include "settings/language.hpp"
+
+namespace victory {
+
+using settings::_;
+
+const std::vector<form::Handler> Victory::handlers = {
+    FORM_HANDLER(Victory, on_winVictory_show),
+    FORM_HANDLER(Victory, on_winVictory_delete_event),
+};
+
+Victory* Victory::open(Gtk::Window& transient_window) {
+  try {
+    return new Victory(transient_window);
+  } catch (const form::FormError& error) {
+    g_printerr("%s\n", error.what());
+    return nullptr;
+  }
+}
+
+Victory::Victory(Gtk::Window& transient_window)
+    : form(std::make_unique<form::Form>("victory.ui", handlers, this)) {
+  FORM_EXPOSE(*form, winVictory);
+  FORM_EXPOSE(*form, headVictory);
+  FORM_EXPOSE(*form, imgVictory);
+  FORM_EXPOSE(*form, lblVictoryTop);
+  FORM_EXPOSE(*form, lblVictoryBottom);
+  form::tie_to(G_OBJECT(winVictory->gobj()), this);
+  add_keyboard_accelerators(*this);
+  winVictory->set_transient_for(transient_window);
+  winVictory->show();
+}
+
+void add_keyboard_accelerators(Victory& controller) {
+  GtkAccelGroup* accelerators = gtk_accel_group_new();
+  GClosure* closure = g_cclosure_new_swap(
+      G_CALLBACK(+[](Victory* self) {
+        self->on_winVictory_delete_event(GTK_WIDGET(self->winVictory->gobj()), nullptr);
+        return TRUE;
+      }),
+      &controller, nullptr);
+  gtk_accel_group_connect(accelerators, GDK_KEY_Escape, static_cast<GdkModifierType>(0),
+                          static_cast<GtkAccelFlags>(0), closure);
+  gtk_window_add_accel_group(controller.winVictory->gobj(), accelerators);
+  g_object_unref(accelerators);
+}
+
+void Victory::on_winVictory_show(GtkWidget*) {
+  using game::teamA;
+  using game::teamB;
+  const game::Team* winner = nullptr;
+  auto style = lblVictoryTop->get_style_context();
+  if (teamA && teamA->active) {
+    winner = &*teamA;
+    style->remove_class("colorB");
+    style->add_class("colorA");
+  } else if (teamB && teamB->active) {
+    winner = &*teamB;
+    style->remove_class("colorA");
+    style->add_class("colorB");
+  }
+  if (winner) {
+    headVictory->set_title(_("Congratulations!"));
+    imgVictory->show();
+    lblVictoryTop->set_text(winner->name);
+    lblVictoryBottom->set_text(_("won the game!"));
+  } else {
+    headVictory->set_title(_("Game finished!"));
+    imgVictory->hide();
+    lblVictoryTop->set_text(_("The game"));
+    lblVictoryBottom->set_text(_("ended in a draw!"));
+  }
+}
+
+bool Victory::on_winVictory_delete_event(GtkWidget*, GdkEvent*) {
+  winVictory->hide();
+  return true;
+}
+
+}  // namespace victory

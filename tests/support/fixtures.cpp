@@ -1,0 +1,117 @@
+#include "support/fixtures.hpp"
+
+#include <glib.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game/board.hpp"
+#include "game/state.hpp"
+#include "settings/paths.hpp"
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+void pump() {
+  while (gtk_events_pending()) gtk_main_iteration_do(false);
+}
+
+void write_text(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string read_text(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+DialogAnswer::DialogAnswer(int response) : response_(response) {
+  source_ = g_timeout_add(20, &DialogAnswer::poll, this);
+}
+
+DialogAnswer::~DialogAnswer() {
+  if (source_) g_source_remove(source_);
+}
+
+gboolean DialogAnswer::poll(gpointer data) {
+  auto* self = static_cast<DialogAnswer*>(data);
+  GList* toplevels = gtk_window_list_toplevels();
+  GtkDialog* dialog = nullptr;
+  for (GList* item = toplevels; item; item = item->next) {
+    if (GTK_IS_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)) &&
+        gtk_window_get_modal(GTK_WINDOW(item->data)))
+      dialog = GTK_DIALOG(item->data);
+  }
+  g_list_free(toplevels);
+  if (dialog == nullptr) return G_SOURCE_CONTINUE;
+  if (GTK_IS_MESSAGE_DIALOG(dialog)) {
+    gchar* text = nullptr;
+    gchar* secondary = nullptr;
+    GtkMessageType type;
+    g_object_get(dialog, "text", &text, "secondary-text", &secondary, "message-type", &type, nullptr);
+    self->text_ = text ? text : "";
+    self->secondary_ = secondary ? secondary : "";
+    self->type_ = static_cast<Gtk::MessageType>(type);
+    g_free(text);
+    g_free(secondary);
+  } else {
+    self->text_ = gtk_window_get_title(GTK_WINDOW(dialog)) ?: "";
+  }
+  self->answered_ = true;
+  self->source_ = 0;
+  gtk_dialog_response(dialog, self->response_);
+  return G_SOURCE_REMOVE;
+}
+
+void TempHome::SetUp() {
+  gchar* dir = g_dir_make_tmp("dravonel-test-XXXXXX", nullptr);
+  ASSERT_NE(dir, nullptr);
+  home = dir;
+  g_free(dir);
+  g_setenv("HOME", home.c_str(), true);
+  settings::init_paths();
+}
+
+void TempHome::TearDown() {
+  std::error_code error;
+  fs::permissions(home, fs::perms::owner_all, fs::perm_options::add, error);
+  fs::remove_all(home, error);
+}
+
+void GameTest::SetUp() {
+  TempHome::SetUp();
+  prepare_home();
+  game::load();
+  app = game::Game::create();
+  ASSERT_FALSE(app->is_remote()) << "another instance holds the application id";
+  app->activate();
+  pump();
+}
+
+void GameTest::TearDown() {
+  if (app) {
+    // Closing the window without a game running ends the program as a user
+    // would; the application releases its name for the next test.
+    if (app->winGame) gtk_widget_destroy(GTK_WIDGET(app->winGame->gobj()));
+    pump();
+    app.reset();
+  }
+  // Windows that a test opened (victory windows) go with it.
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item; item = item->next)
+    if (GTK_IS_WINDOW(item->data) && gtk_widget_is_toplevel(GTK_WIDGET(item->data)) &&
+        gtk_window_get_window_type(GTK_WINDOW(item->data)) == GTK_WINDOW_TOPLEVEL)
+      gtk_widget_destroy(GTK_WIDGET(item->data));
+  g_list_free(toplevels);
+  pump();
+  game::teamA.reset();
+  game::teamB.reset();
+  game::disks.clear();
+  TempHome::TearDown();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,63 @@
+// Shared test fixtures: a private HOME per test, the real application, and
+// helpers that act as a user would.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "game/app.hpp"
+
+namespace testing_support {
+
+// Runs the main loop until nothing is pending.
+void pump();
+
+// Writes a file, creating its folder.
+void write_text(const std::filesystem::path& path, const std::string& text);
+std::string read_text(const std::filesystem::path& path);
+
+// Answers the next modal dialog that opens with `response`, from inside its
+// own main loop, and remembers its text for the test to check.
+class DialogAnswer {
+ public:
+  explicit DialogAnswer(int response);
+  ~DialogAnswer();
+  bool answered() const { return answered_; }
+  const std::string& text() const { return text_; }
+  const std::string& secondary_text() const { return secondary_; }
+  Gtk::MessageType message_type() const { return type_; }
+
+ private:
+  static gboolean poll(gpointer self);
+  int response_;
+  guint source_ = 0;
+  bool answered_ = false;
+  std::string text_;
+  std::string secondary_;
+  Gtk::MessageType type_ = Gtk::MESSAGE_OTHER;
+};
+
+// Every test gets its own empty HOME; settings paths follow it.
+class TempHome : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::filesystem::path home;
+  std::filesystem::path config_dir() const { return home / ".config" / "dravonel"; }
+};
+
+// The real application with its main window, started as the program starts.
+class GameTest : public TempHome {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Runs before the program loads: a test may prepare HOME here.
+  virtual void prepare_home() {}
+  Glib::RefPtr<game::Game> app;
+};
+
+}  // namespace testing_support
