@@ -37,7 +37,7 @@ const std::vector<form::Handler> Game::handlers = {
 };
 
 Game::Game() : Gtk::Application(settings::APP_ID) {
-  Glib::set_application_name("Dravonel");
+  if (Glib::get_application_name() != "Dravonel") Glib::set_application_name("Dravonel");
   Glib::set_prgname(settings::APP_ID);
 }
 

@@ -86,16 +86,31 @@ void GameTest::SetUp() {
   TempHome::SetUp();
   prepare_home();
   game::load();
-  app = game::Game::create();
+  try {
+    app = game::Game::create();
+  } catch (const Glib::Error& error) {
+    FAIL() << "start-up: " << error.what();
+  }
   ASSERT_FALSE(app->is_remote()) << "another instance holds the application id";
   app->activate();
   pump();
 }
 
+void GameTest::run_with(const std::function<void()>& action) {
+  ASSERT_FALSE(ran_) << "the application runs once";
+  ran_ = true;
+  Glib::signal_idle().connect_once([this, action] {
+    action();
+    app->quit();
+  });
+  app->run(0, nullptr);
+}
+
 void GameTest::TearDown() {
   if (app) {
-    // Closing the window without a game running ends the program as a user
-    // would; the application releases its name for the next test.
+    // Running and quitting the application ends it as the program ends: it
+    // shuts down and gives its name on the bus back for the next test.
+    if (!ran_) run_with([] {});
     if (app->winGame) gtk_widget_destroy(GTK_WIDGET(app->winGame->gobj()));
     pump();
     app.reset();

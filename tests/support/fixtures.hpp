@@ -57,7 +57,14 @@ class GameTest : public TempHome {
   void TearDown() override;
   // Runs before the program loads: a test may prepare HOME here.
   virtual void prepare_home() {}
+  game::Game& program() const { return *app.operator->(); }
+  // Runs the application as the program does and performs a user's action
+  // inside the run; the run ends when the action quits, or right after it.
+  void run_with(const std::function<void()>& action);
   Glib::RefPtr<game::Game> app;
+
+ private:
+  bool ran_ = false;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,159 @@
+#include "editor/writer.hpp"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include <set>
+#include <string_view>
+
+#include "editor/natural_order.hpp"
+#include "editor/state.hpp"
+#include "list/list.hpp"
+#include "settings/config.hpp"
+#include "settings/language.hpp"
+#include "settings/paths.hpp"
+#include "settings/text.hpp"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace editor {
+
+using settings::_;
+
+namespace {
+
+// Opens the temporary file to learn whether it can be made at all. Answers
+// whether it can, and whether this call created it (and so may remove it).
+bool probe_temporary(const std::string& temporary, bool& created) {
+  created = false;
+  int fd = g_open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (fd >= 0) {
+    created = true;
+  } else {
+    // A file of that name is already there: it must at least be writable.
+    // It is left as it is; the write replaces it anyway.
+    fd = g_open(temporary.c_str(), O_WRONLY, 0);
+    if (fd < 0) return false;
+  }
+#ifdef _WIN32
+  _close(fd);
+#else
+  ::close(fd);
+#endif
+  return true;
+}
+
+// A field that the reader would cut or skip cannot be written: the format
+// knows no quoting.
+bool writable_field(std::string_view field) { return field.find_first_of(",;\t\r\n") == std::string_view::npos; }
+
+// A name fit to show in a widget, whatever bytes a file name holds.
+std::string display_text(const std::string& text) {
+  if (settings::is_utf8(text)) return text;
+  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  std::string result(valid);
+  g_free(valid);
+  return result;
+}
+
+}  // namespace
+
+std::string write_vocabulary(const std::string& voc_file_path) {
+  const std::string temporary = voc_file_path + "~";
+  bool created = false;
+  if (!probe_temporary(temporary, created)) return _("Could not save vocabulary list: No write permissions.");
+  // Every failure leaves no temporary file of this call behind.
+  auto fail = [&](std::string message) {
+    if (created) g_remove(temporary.c_str());
+    return message;
+  };
+
+  sort_natural(unit_names);
+
+  std::string text;
+  bool unwritable = false;
+  std::set<std::string_view> written_units;
+  for (const std::string& name : unit_names) {
+    // A name listed twice would give its pairs twice when read back.
+    if (!written_units.insert(name).second) continue;
+    const auto unit = voc_units.find(name);
+    if (unit == voc_units.end()) continue;
+    for (const list::Pair& pair : unit->second) {
+      if (pair.vocable.empty() || pair.translation.empty()) continue;
+      if (name.empty() || !writable_field(name) || !writable_field(pair.vocable) ||
+          !writable_field(pair.translation)) {
+        unwritable = true;
+        continue;
+      }
+      text.append(name).append(",").append(pair.vocable).append(",").append(pair.translation);
+      text.append(settings::LINE_END);
+    }
+  }
+
+  if (unwritable)
+    return fail(_("Could not save vocabulary list: A unit name is empty, or a unit name, vocable or translation "
+                  "contains a comma, semicolon, tab or line break."));
+  if (text.empty()) return fail(_("Could not save vocabulary list: List is empty."));
+
+  const std::string result = settings::write_file_atomically(voc_file_path, text);
+  if (result == "create") return fail(_("Could not save vocabulary list: No write permissions."));
+  if (!result.empty()) return fail(_("Could not save vocabulary list: The file could not be written."));
+  voc_units_orig = voc_units;
+  return "";
+}
+
+std::unique_ptr<Gtk::FileChooserDialog> new_save_dialog(Gtk::Window& parent) {
+  auto dialog = std::make_unique<Gtk::FileChooserDialog>(parent, _("Save Vocabulary List"),
+                                                         Gtk::FILE_CHOOSER_ACTION_SAVE);
+  dialog->set_modal(true);
+  dialog->add_button(_("Cancel"), Gtk::RESPONSE_CANCEL);
+  dialog->add_button(_("Save"), Gtk::RESPONSE_ACCEPT);
+  if (!settings::default_folder.empty()) dialog->set_current_folder(settings::default_folder);
+  dialog->set_do_overwrite_confirmation(true);
+  auto csv = list::csv_filter();
+  dialog->add_filter(csv);
+  dialog->set_filter(csv);
+  return dialog;
+}
+
+std::string with_csv_extension(const std::string& file_name) {
+  if (file_name.size() >= 4) {
+    const std::string_view tail = std::string_view(file_name).substr(file_name.size() - 4);
+    if (g_ascii_strncasecmp(tail.data(), ".csv", 4) == 0) return file_name;
+  }
+  return file_name + ".csv";
+}
+
+bool confirm_replace(Gtk::Window& parent, const std::string& path) {
+  const std::string question = settings::fill(_("A file named '{}' already exists. Do you want to replace it?"),
+                                              display_text(settings::base_name(path)));
+  Gtk::MessageDialog dialog(parent, question, false, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_NONE, true);
+  dialog.add_button(_("Cancel"), Gtk::RESPONSE_CANCEL);
+  Gtk::Button* replace = dialog.add_button(_("Replace"), Gtk::RESPONSE_ACCEPT);
+  replace->get_style_context()->add_class("destructive-action");
+  dialog.set_default_response(Gtk::RESPONSE_CANCEL);
+  const int response = dialog.run();
+  dialog.hide();
+  return response == Gtk::RESPONSE_ACCEPT;
+}
+
+std::optional<std::string> run_save_dialog(Gtk::Window& parent) {
+  auto dialog = new_save_dialog(parent);
+  if (dialog->run() != Gtk::RESPONSE_ACCEPT) return std::nullopt;
+  const std::string chosen = dialog->get_filename();
+  dialog.reset();
+  if (chosen.empty()) return std::nullopt;
+  const std::string path = with_csv_extension(chosen);
+  // The dialog asked about the name the user typed; a name it made longer
+  // may hit another file that nobody agreed to replace.
+  if (path != chosen && g_file_test(path.c_str(), G_FILE_TEST_EXISTS) && !confirm_replace(parent, path))
+    return std::nullopt;
+  return path;
+}
+
+}  // namespace editor
