@@ -202,7 +202,6 @@ TEST_P(WriterFault, LeavesEverythingAsItWas) {
   const fs::path folder = home / "lists";
   fs::create_directories(folder);
   const fs::path target = c.prepare(folder);
-  list::Units names_of;
   std::vector<std::string> names;
   for (const auto& [name, pairs] : c.units) names.push_back(name);
   set_units(c.units, names);
@@ -310,7 +309,7 @@ TEST_F(WriterDialogs, SaveDialogSettings) {
 TEST_F(WriterDialogs, ReplaceQuestionShowsThePlainFileName) {
   Gtk::Window parent;
   const std::string path = (home / "<i>&lt;.csv").string();
-  for (const auto [response, expected] : {std::pair{Gtk::RESPONSE_ACCEPT, true}, std::pair{Gtk::RESPONSE_CANCEL, false},
+  for (const auto& [response, expected] : {std::pair{Gtk::RESPONSE_ACCEPT, true}, std::pair{Gtk::RESPONSE_CANCEL, false},
                                           std::pair{Gtk::RESPONSE_DELETE_EVENT, false}}) {
     testing_support::DialogAnswer answer(response);
     EXPECT_EQ(editor::confirm_replace(parent, path), expected);

@@ -17,6 +17,16 @@ void pump() {
   while (gtk_events_pending()) gtk_main_iteration_do(false);
 }
 
+bool pump_until(const std::function<bool()>& condition) {
+  const gint64 end = g_get_monotonic_time() + 2 * G_USEC_PER_SEC;
+  while (!condition()) {
+    if (g_get_monotonic_time() > end) return false;
+    pump();
+    g_usleep(5000);
+  }
+  return true;
+}
+
 void write_text(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;

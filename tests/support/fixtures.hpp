@@ -16,6 +16,9 @@ namespace testing_support {
 // Runs the main loop until nothing is pending.
 void pump();
 
+// Runs the main loop until the condition holds, for two seconds at most.
+bool pump_until(const std::function<bool()>& condition);
+
 // Writes a file, creating its folder.
 void write_text(const std::filesystem::path& path, const std::string& text);
 std::string read_text(const std::filesystem::path& path);
