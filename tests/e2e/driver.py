@@ -1,0 +1,496 @@
+"""Drives the real Dravonel program through the accessibility tree.
+
+The program runs with a temporary HOME of its own; its widgets are found on
+the AT-SPI desktop by accessible id, role and name, pressed through their
+"click" action, filled through EditableText, and read through Text. Real keys
+and screenshots go through xdotool and ImageMagick. Every wait is a bounded
+poll in 50 ms steps.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
+
+APP_ID = "org.example.Dravonel"
+STEP = 0.05
+COLUMNS = 7
+ROWS = 6
+
+# Seconds; generous, since the machine may be busy with other work.
+START_TIMEOUT = 30.0
+UI_TIMEOUT = 10.0
+EXIT_TIMEOUT = 15.0
+
+_START = time.monotonic()
+
+
+def log(message):
+    print(f"[{time.monotonic() - _START:7.2f}] {message}", flush=True)
+
+
+class WaitTimeout(AssertionError):
+    pass
+
+
+def poll(predicate, timeout=UI_TIMEOUT, what="condition"):
+    """Calls predicate every 50 ms until it answers something true, and
+    returns that answer; raises WaitTimeout after `timeout` seconds. Errors
+    of the accessibility bus count as a false answer."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while True:
+        try:
+            value = predicate()
+            if value:
+                return value
+        except (GLib.Error, RuntimeError, AttributeError, TypeError) as error:
+            last_error = error
+        if time.monotonic() >= deadline:
+            detail = f" (last error: {last_error})" if last_error else ""
+            raise WaitTimeout(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
+        time.sleep(STEP)
+
+
+def run(command, timeout=20.0, check=True):
+    """Runs a helper tool (xdotool, import) with a bound on its run time."""
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            text=True, timeout=timeout)
+    if check and result.returncode != 0:
+        raise AssertionError(f"{' '.join(command)} failed ({result.returncode}): "
+                             f"{result.stderr.strip()}")
+    return result
+
+
+# ---------------------------------------------------------------------------
+# Accessibility tree
+
+def init_accessibility():
+    """Starts the accessibility bus of this session (it starts on demand) and
+    sets the method timeouts of the client library."""
+    Atspi.set_timeout(8000, 30000)
+    poll(lambda: Atspi.get_desktop(0) is not None and
+         Atspi.get_desktop(0).get_child_count() >= 0,
+         timeout=START_TIMEOUT, what="the accessibility desktop")
+
+
+def states(node):
+    return {state.value_nick for state in node.get_state_set().get_states()}
+
+
+def is_showing(node):
+    return "showing" in states(node)
+
+
+def is_sensitive(node):
+    return "sensitive" in states(node)
+
+
+def children(node):
+    count = node.get_child_count()
+    result = []
+    for index in range(count):
+        child = node.get_child_at_index(index)
+        if child is not None:
+            result.append(child)
+    return result
+
+
+# Roles whose children are cells of data, never identified widgets.
+_LEAF_ROLES = {"table", "tree table", "tree", "list", "menu", "combo box"}
+
+
+def walk(root, descend_into=lambda node: True):
+    """All nodes under root (root included), depth first."""
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        yield node
+        if node.get_role_name() in _LEAF_ROLES or not descend_into(node):
+            continue
+        stack.extend(reversed(children(node)))
+
+
+def find_all(root, predicate):
+    return [node for node in walk(root) if predicate(node)]
+
+
+def find(root, predicate):
+    for node in walk(root):
+        if predicate(node):
+            return node
+    return None
+
+
+def text_of(node):
+    """The text of a label or entry (Text interface), else its name."""
+    text = node.get_text_iface()
+    if text is not None:
+        return text.get_text(0, text.get_character_count())
+    return node.get_name()
+
+
+def action_names(node):
+    action = node.get_action_iface()
+    if action is None:
+        return []
+    return [action.get_action_name(i) for i in range(action.get_n_actions())]
+
+
+def click(node):
+    """Presses a button through its "click" action, as a screen reader does."""
+    names = action_names(node)
+    for wanted in ("click", "press", "activate"):
+        if wanted in names:
+            node.get_action_iface().do_action(names.index(wanted))
+            return
+    raise AssertionError(f"{describe(node)} has no click action (actions: {names})")
+
+
+def set_text(node, text):
+    editable = node.get_editable_text_iface()
+    if editable is None:
+        raise AssertionError(f"{describe(node)} is not editable")
+    editable.set_text_contents(text)
+
+
+def extents(node):
+    box = node.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+    return box.x, box.y, box.width, box.height
+
+
+def describe(node):
+    try:
+        return (f"<{node.get_role_name()} id={node.get_accessible_id()!r} "
+                f"name={node.get_name()!r}>")
+    except GLib.Error:
+        return "<gone>"
+
+
+# ---------------------------------------------------------------------------
+# Real input and screenshots
+
+def pointer_click(node):
+    """A real left click at the centre of the widget."""
+    x, y, width, height = extents(node)
+    run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2),
+         "click", "1"])
+
+
+def visible_windows(pid=None, name=None):
+    command = ["xdotool", "search", "--onlyvisible"]
+    if pid is not None:
+        command += ["--pid", str(pid)]
+    if name is not None:
+        command += ["--name", name]
+    result = run(command, check=False)
+    return [int(line) for line in result.stdout.split()]
+
+
+def window_geometry(window):
+    out = run(["xdotool", "getwindowgeometry", "--shell", str(window)]).stdout
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def press_key(key, window=None):
+    """A real key press, delivered to `window` after giving it the focus and
+    moving the pointer inside it (without a window manager the keyboard
+    focus follows the pointer)."""
+    if window is not None:
+        x, y, width, height = window_geometry(window)
+        run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2)])
+        run(["xdotool", "windowfocus", "--sync", str(window)], timeout=10.0, check=False)
+    run(["xdotool", "key", "--clearmodifiers", key])
+
+
+def screenshot(path, window=None):
+    """Saves the window (an X window id) or the whole screen as a PNG."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    target = "root" if window is None else str(window)
+    run(["import", "-window", target, path], timeout=30.0)
+    if not os.path.getsize(path):
+        raise AssertionError(f"empty screenshot {path}")
+    log(f"screenshot {path}")
+    return path
+
+
+# ---------------------------------------------------------------------------
+# Session bus
+
+def bus_name_has_owner(name=APP_ID):
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                          "org.freedesktop.DBus", "NameHasOwner",
+                          GLib.Variant("(s)", (name,)), GLib.VariantType("(b)"),
+                          Gio.DBusCallFlags.NONE, 5000, None)
+    return reply.unpack()[0]
+
+
+# ---------------------------------------------------------------------------
+# The program
+
+class Program:
+    """One running instance of the program with its own HOME."""
+
+    def __init__(self, executable, artifacts, label, home=None):
+        self.executable = executable
+        self.artifacts = artifacts
+        self.label = label
+        self.own_home = home is None
+        self.home = home or tempfile.mkdtemp(prefix=f"dravonel-e2e-{label}-")
+        self.process = None
+        self.log_file = None
+        self._app = None
+        self._ids = {}
+        self._disks = None
+
+    # -- life cycle --------------------------------------------------------
+
+    def environment(self):
+        env = dict(os.environ)
+        env.pop("NO_AT_BRIDGE", None)  # would hide the program from AT-SPI
+        env["HOME"] = self.home
+        env["XDG_CONFIG_HOME"] = os.path.join(self.home, ".config")
+        env["XDG_DATA_HOME"] = os.path.join(self.home, ".local", "share")
+        env["XDG_CACHE_HOME"] = os.path.join(self.home, ".cache")
+        env.setdefault("GSETTINGS_BACKEND", "memory")
+        env.setdefault("LANGUAGE", "en")
+        env.setdefault("LC_ALL", "C.UTF-8")
+        env.pop("GTK_A11Y", None)  # "none" would switch accessibility off
+        return env
+
+    def start(self, wait_for_window=True, first_instance=True):
+        if first_instance:
+            # A program left from an earlier case would take this start over.
+            poll(lambda: not bus_name_has_owner(), timeout=EXIT_TIMEOUT,
+                 what=f"{APP_ID} to be free on the session bus")
+        os.makedirs(self.artifacts, exist_ok=True)
+        self.log_file = open(os.path.join(self.artifacts, f"{self.label}.log"), "ab")
+        self.process = subprocess.Popen([self.executable], env=self.environment(),
+                                        stdin=subprocess.DEVNULL, stdout=self.log_file,
+                                        stderr=subprocess.STDOUT, start_new_session=True)
+        log(f"{self.label}: started pid {self.process.pid}")
+        if wait_for_window:
+            self.main_window()
+        return self
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def wait_exit(self, timeout=EXIT_TIMEOUT):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"{self.label}: pid {self.pid} still runs after {timeout:.0f} s")
+
+    def stop(self):
+        """Ends the process and anything it started, then frees the files."""
+        if self.process is not None:
+            if self.process.poll() is None:
+                self._signal_group(signal.SIGTERM)
+                try:
+                    self.process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    self._signal_group(signal.SIGKILL)
+                    self.process.wait(timeout=10)
+            # Children the program may have left in its process group.
+            self._signal_group(signal.SIGKILL)
+            log(f"{self.label}: pid {self.pid} ended with {self.process.returncode}")
+        if self.log_file is not None:
+            self.log_file.close()
+            self.log_file = None
+        if self.own_home:
+            shutil.rmtree(self.home, ignore_errors=True)
+
+    def _signal_group(self, number):
+        try:
+            os.killpg(self.process.pid, number)
+        except (ProcessLookupError, PermissionError):
+            pass
+
+    # -- files -------------------------------------------------------------
+
+    def config_path(self, name):
+        return os.path.join(self.home, ".config", "dravonel", name)
+
+    def read_config(self, name):
+        with open(self.config_path(name), encoding="utf-8") as f:
+            return f.read()
+
+    # -- tree --------------------------------------------------------------
+
+    def app(self, timeout=START_TIMEOUT):
+        """The program's application node on the desktop, found by its pid."""
+        if self._app is not None:
+            return self._app
+
+        def lookup():
+            if not self.running():
+                raise AssertionError(f"{self.label}: the program ended with "
+                                     f"{self.process.returncode} before it appeared")
+            desktop = Atspi.get_desktop(0)
+            for node in children(desktop):
+                if node.get_process_id() == self.pid:
+                    return node
+            return None
+
+        self._app = poll(lookup, timeout=timeout, what=f"pid {self.pid} on the desktop")
+        return self._app
+
+    def app_nodes(self):
+        """All application nodes of this process (there should be one)."""
+        return [node for node in children(Atspi.get_desktop(0))
+                if node.get_process_id() == self.pid]
+
+    def windows(self):
+        return children(self.app())
+
+    def main_window(self, timeout=START_TIMEOUT):
+        return poll(lambda: self._showing_window("winGame"), timeout=timeout,
+                    what="the main window")
+
+    def _showing_window(self, ident):
+        for window in self.windows():
+            if window.get_accessible_id() == ident and is_showing(window):
+                return window
+        return None
+
+    def by_id(self, ident):
+        """The widget with this accessible id (cached; ids of the main form
+        are unique and its widgets live as long as the program)."""
+        node = self._ids.get(ident)
+        if node is not None:
+            try:
+                if node.get_accessible_id() == ident:
+                    return node
+            except GLib.Error:
+                pass
+        node = find(self.app(), lambda n: n.get_accessible_id() == ident)
+        if node is None:
+            raise AssertionError(f"no widget with accessible id {ident!r}")
+        self._ids[ident] = node
+        return node
+
+    def wait_showing(self, ident, timeout=UI_TIMEOUT):
+        return poll(lambda: is_showing(self.by_id(ident)) and self.by_id(ident),
+                    timeout=timeout, what=f"{ident} to show")
+
+    def wait_hidden(self, ident, timeout=UI_TIMEOUT):
+        return poll(lambda: not is_showing(self.by_id(ident)), timeout=timeout,
+                    what=f"{ident} to hide")
+
+    def click_id(self, ident, timeout=UI_TIMEOUT):
+        """Clicks a widget once it shows and is sensitive."""
+        node = poll(lambda: (lambda n: is_showing(n) and is_sensitive(n) and n)(self.by_id(ident)),
+                    timeout=timeout, what=f"{ident} to be clickable")
+        click(node)
+        return node
+
+    # -- dialogs -----------------------------------------------------------
+
+    def alerts(self):
+        """Showing message dialogs of the program."""
+        return [w for w in self.windows() if w.get_role_name() == "alert" and is_showing(w)]
+
+    def wait_alert(self, message, timeout=UI_TIMEOUT):
+        def lookup():
+            for alert in self.alerts():
+                if find(alert, lambda n: n.get_role_name() == "label" and
+                        text_of(n) == message):
+                    return alert
+            return None
+        return poll(lookup, timeout=timeout, what=f"a message dialog {message!r}")
+
+    def answer_alert(self, alert, button_label):
+        button = find(alert, lambda n: n.get_role_name() == "push button" and
+                      n.get_name().replace("_", "") == button_label)
+        if button is None:
+            names = [n.get_name() for n in find_all(alert, lambda n: n.get_role_name() ==
+                                                    "push button")]
+            raise AssertionError(f"no button {button_label!r} in the dialog (buttons: {names})")
+        click(button)
+        poll(lambda: not is_showing(alert) or not self.alerts(), what="the dialog to close")
+
+    # -- victory window ----------------------------------------------------
+
+    def victory_window(self, timeout=UI_TIMEOUT):
+        return poll(lambda: self._showing_window("winVictory"), timeout=timeout,
+                    what="the victory window")
+
+    def victory_texts(self, window):
+        """(title, top line, bottom line) of a victory window."""
+        def label(ident):
+            node = find(window, lambda n: n.get_accessible_id() == ident)
+            return text_of(node)
+        head = find(window, lambda n: n.get_accessible_id() == "headVictory")
+        titles = [text_of(n) for n in find_all(head, lambda n: n.get_role_name() == "label"
+                                               and is_showing(n))]
+        return [t for t in titles if t], label("lblVictoryTop"), label("lblVictoryBottom")
+
+    # -- board -------------------------------------------------------------
+
+    _DISK_NAME = re.compile(r"^Column (\d), row (\d), (.*)$")
+
+    def disks(self):
+        """{(column, row): node} of the 42 board cells, both from 1, row 1 at
+        the bottom, read from the accessible names of the cells."""
+        if self._disks is None:
+            grid = self.by_id("gridGameGrid")
+            found = {}
+            for node in children(grid):
+                match = self._DISK_NAME.match(node.get_name())
+                if match:
+                    found[(int(match.group(1)), int(match.group(2)))] = node
+            self._disks = found
+        return self._disks
+
+    def board(self):
+        """{(column, row): owner text} as the cells name themselves."""
+        return {cell: self._DISK_NAME.match(node.get_name()).group(3)
+                for cell, node in self.disks().items()}
+
+
+# ---------------------------------------------------------------------------
+# Four in a row, worked out here to check the move lists before playing them
+
+def simulate(columns):
+    """Plays a list of columns (0-based, team A first). Returns a list of
+    (column, row, team, won_line) per drop, rows from 0 at the bottom;
+    won_line is None or the name of the line that made four."""
+    heights = [0] * COLUMNS
+    cells = {}
+    result = []
+    for index, column in enumerate(columns):
+        team = "A" if index % 2 == 0 else "B"
+        row = heights[column]
+        if row >= ROWS:
+            raise ValueError(f"drop {index + 1}: column {column} is full")
+        heights[column] += 1
+        cells[(column, row)] = team
+        won = None
+        for name, (dx, dy) in (("row", (1, 0)), ("column", (0, 1)),
+                               ("rising diagonal", (1, 1)), ("falling diagonal", (1, -1))):
+            count = 1
+            for sign in (1, -1):
+                x, y = column + sign * dx, row + sign * dy
+                while cells.get((x, y)) == team:
+                    count += 1
+                    x, y = x + sign * dx, y + sign * dy
+            if count >= 4:
+                won = name
+                break
+        result.append((column, row, team, won))
+    return result

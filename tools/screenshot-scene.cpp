@@ -1,0 +1,145 @@
+// Opens Dravonel's real main window in one state of a game and saves a picture
+// of the screen area its windows cover. Used by tools/screenshots.sh; not
+// part of the build.
+//
+//   screenshot-scene SCENE OUTPUT.png
+//
+// SCENE: start, options, classic, quiz, finished, victory.
+#include <gtkmm.h>
+
+#include <initializer_list>
+#include <iostream>
+#include <string>
+
+#include "game/app.hpp"
+#include "game/board.hpp"
+#include "game/drops.hpp"
+#include "game/options.hpp"
+#include "game/state.hpp"
+
+namespace {
+
+Glib::RefPtr<game::Game> app;
+std::string scene;
+std::string output;
+int status = 0;
+
+void drop(std::initializer_list<int> columns) {
+  for (int column : columns) app->position_buttons[column]->clicked();
+}
+
+void start_game(bool classic) {
+  app->entTeamA->set_text("Eagles");
+  app->entTeamB->set_text("Foxes");
+  if (classic) {
+    app->noteOptions->set_current_page(2);
+    app->on_btnOptionsApply_clicked(nullptr);
+    return;
+  }
+  // The quiz round is played through the panel; the drops below stand for
+  // answers already judged.
+  game::create_teams(*app);
+  game::set_player_number(*app, false);
+  game::setup_game(*app, false);
+}
+
+// Drops for the side named active, as after a judged answer.
+void team_drop(int column, bool side_a) {
+  game::change_position_buttons_sensitivity(true);
+  game::color_position_buttons(side_a, !side_a);
+  app->position_buttons[column]->clicked();
+}
+
+void set_scene() {
+  if (scene == "start") return;
+  if (scene == "options") {
+    app->btnNewGame->clicked();
+    return;
+  }
+  if (scene == "classic") {
+    start_game(true);
+    // Column 3 fills up and is closed; side A is to drop.
+    drop({3, 3, 3, 2, 3, 4, 3, 3, 2, 1, 4, 5});
+    return;
+  }
+  if (scene == "quiz") {
+    start_game(false);
+    int column = 0;
+    for (int c : {3, 4, 3, 2, 2, 4, 5, 1}) team_drop(c, column++ % 2 == 0);
+    app->btnPlayer->set_label("7");
+    app->btnVocable->set_sensitive(true);
+    app->lblVocable->set_text("the butterfly");
+    app->btnTranslation->set_sensitive(true);
+    app->btnTranslation->set_label("Translation");
+    app->lblTranslation->set_text("der Schmetterling");
+    for (auto [button, label, style] : {std::tuple{app->btnTeamA, "Eagles", "colorA"},
+                                        std::tuple{app->btnTeamB, "Foxes", "colorB"},
+                                        std::tuple{app->btnNoTeam, "Nobody", ""}}) {
+      button->set_label(label);
+      button->set_sensitive(true);
+      if (*style) button->get_style_context()->add_class(style);
+    }
+    // Side B won the last round and may drop.
+    game::change_position_buttons_sensitivity(true);
+    game::color_position_buttons(false, true);
+    return;
+  }
+  if (scene == "finished" || scene == "victory") {
+    start_game(true);
+    // Side A completes a rising diagonal.
+    drop({0, 1, 1, 2, 2, 3, 2, 3, 3, 6, 3});
+    if (scene == "finished") {
+      for (Gtk::Window* window : Gtk::Window::list_toplevels())
+        if (window != app->winGame && window->get_visible()) window->hide();
+    }
+    return;
+  }
+  std::cerr << "screenshot-scene: unknown scene " << scene << '\n';
+  status = 2;
+}
+
+void capture() {
+  Gdk::Rectangle area;
+  bool first = true;
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+    if (!window->get_visible() || !window->get_window()) continue;
+    if (window->get_type_hint() == Gdk::WINDOW_TYPE_HINT_TOOLTIP) continue;
+    Gdk::Rectangle frame;
+    window->get_window()->get_frame_extents(frame);
+    if (first)
+      area = frame;
+    else
+      area.join(frame);
+    first = false;
+  }
+  auto root = Gdk::Screen::get_default()->get_root_window();
+  auto picture = Gdk::Pixbuf::create(root, area.get_x(), area.get_y(), area.get_width(),
+                                     area.get_height());
+  picture->save(output, "png");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 3) {
+    std::cerr << "usage: screenshot-scene SCENE OUTPUT.png\n";
+    return 2;
+  }
+  scene = argv[1];
+  output = argv[2];
+  game::load();
+  app = game::Game::create();
+  Glib::signal_idle().connect_once([] {
+    set_scene();
+    // Time for the resize, the button transitions and the popover to settle.
+    Glib::signal_timeout().connect_once(
+        [] {
+          if (status == 0) capture();
+          app->quit();
+        },
+        1500);
+  });
+  char* arguments[] = {argv[0], nullptr};
+  app->run(1, arguments);
+  return status;
+}

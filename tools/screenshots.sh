@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Takes pictures of Dravonel's main window under a virtual display, in light
+# and dark theme, at display scale 1 and 2, with and without the larger font,
+# in English and German.
+#
+#   tools/screenshots.sh [BUILD_DIR] [OUTPUT_DIR]
+#
+# BUILD_DIR: an existing build folder, brought up to date with ninja; without
+# it a build is set up in /tmp/dravonel-shots-build. OUTPUT_DIR defaults to
+# /tmp/dravonel-shots. Each picture is named VARIANT-SCENE.png, for example
+# dark-2x-en-quiz.png. The scenes come from tools/screenshot-scene.cpp, which
+# opens the real main window in one state of a game and captures it.
+# Needs: xvfb-run, dbus-run-session, g++, pkg-config.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-/tmp/dravonel-shots-build}
+out=${2:-/tmp/dravonel-shots}
+
+if [ ! -f "$build/build.ninja" ]; then
+  meson setup "$build" "$source_dir" >/dev/null
+fi
+ninja -C "$build" >/dev/null
+build=$(cd "$build" && pwd)
+
+# The driver sits one folder below the build root, as the program does, so
+# that it finds the data copied into the build tree.
+driver_dir=$build/screenshot-driver
+driver=$driver_dir/screenshot-scene
+mkdir -p "$driver_dir"
+if [ ! -x "$driver" ] || [ "$source_dir/tools/screenshot-scene.cpp" -nt "$driver" ] ||
+  [ "$build/src/libdravonel.a" -nt "$driver" ]; then
+  sanitize=$(sed -n 's/^b_sanitize *= *\([a-z,]*\).*/\1/p' "$build/meson-private/cmd_line.txt" 2>/dev/null || true)
+  flags=()
+  if [ -n "$sanitize" ] && [ "$sanitize" != none ]; then flags+=("-fsanitize=$sanitize"); fi
+  # shellcheck disable=SC2046
+  g++ -std=c++20 -O1 "${flags[@]}" -I"$source_dir/src" -I"$build" \
+    "$source_dir/tools/screenshot-scene.cpp" -o "$driver" "$build/src/libdravonel.a" \
+    $(pkg-config --cflags --libs gtkmm-3.0 libcanberra-gtk3)
+fi
+
+mkdir -p "$out"
+all_scenes="start options classic quiz finished victory"
+# name        theme  scale font   language  scenes
+variants=(
+  "light-1x-en       False 1 False en  $all_scenes"
+  "dark-1x-en        True  1 False en  $all_scenes"
+  "light-2x-en       False 2 False en  classic quiz victory"
+  "dark-2x-en        True  2 False en  classic quiz victory"
+  "light-1x-large-en False 1 True  en  classic quiz victory"
+  "dark-1x-large-en  True  1 True  en  quiz finished"
+  "light-1x-de       False 1 False de  options quiz victory"
+  "dark-2x-large-de  True  2 True  de  options quiz victory"
+)
+
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY GTK_THEME
+status=0
+for variant in "${variants[@]}"; do
+  read -r name dark scale larger language scenes <<<"$variant"
+  home=$(mktemp -d /tmp/dravonel-shots-home-XXXXXX)
+  mkdir -p "$home/.config/dravonel"
+  printf '%s\n' "[General]" "dark_theme = $dark" "larger_font = $larger" \
+    "position_control = 0" "position_arrows = 0" "sound = False" "timer_length = 5" "" \
+    "[Vocabulary]" "selection = source" "default_folder = $home" "default_file = " "" \
+    >"$home/.config/dravonel/config.ini"
+  for scene in $scenes; do
+    shot=$out/$name-$scene.png
+    rm -f "$shot"
+    HOME=$home GDK_SCALE=$scale LANGUAGE=$language LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory \
+      NO_AT_BRIDGE=1 timeout -k 5 60 \
+      xvfb-run -a -s "-screen 0 3000x2400x24 -noreset" \
+      dbus-run-session -- "$driver" "$scene" "$shot" </dev/null || true
+    if [ -s "$shot" ]; then
+      echo "$shot"
+    else
+      echo "failed: $name $scene" >&2
+      status=1
+    fi
+  done
+  rm -rf "$home"
+done
+exit "$status"
