@@ -1,5 +1,5 @@
 // Opens Dravonel's real main window in one state of a game and saves a picture
-// of the screen area its windows cover. Used by tools/screenshots.sh; not
+// of the screen area its windows cover (with ImageMagick's import). Used by tools/screenshots.sh; not
 // part of the build.
 //
 //   screenshot-scene SCENE OUTPUT.png
@@ -24,6 +24,8 @@ std::string scene;
 std::string output;
 int status = 0;
 
+game::Game& program() { return *app.operator->(); }
+
 void drop(std::initializer_list<int> columns) {
   for (int column : columns) app->position_buttons[column]->clicked();
 }
@@ -38,9 +40,9 @@ void start_game(bool classic) {
   }
   // The quiz round is played through the panel; the drops below stand for
   // answers already judged.
-  game::create_teams(*app);
-  game::set_player_number(*app, false);
-  game::setup_game(*app, false);
+  game::create_teams(program());
+  game::set_player_number(program(), false);
+  game::setup_game(program(), false);
 }
 
 // Drops for the side named active, as after a judged answer.
@@ -112,10 +114,15 @@ void capture() {
       area.join(frame);
     first = false;
   }
-  auto root = Gdk::Screen::get_default()->get_root_window();
-  auto picture = Gdk::Pixbuf::create(root, area.get_x(), area.get_y(), area.get_width(),
-                                     area.get_height());
-  picture->save(output, "png");
+  // The area is in the toplevels' own units; the display may scale them.
+  const int scale = app->winGame->get_scale_factor();
+  const std::string geometry =
+      std::to_string(area.get_width() * scale) + "x" + std::to_string(area.get_height() * scale) +
+      "+" + std::to_string(area.get_x() * scale) + "+" + std::to_string(area.get_y() * scale);
+  int exit_status = 0;
+  Glib::spawn_sync("", {"import", "-window", "root", "-crop", geometry, "+repage", output},
+                   Glib::SPAWN_SEARCH_PATH, {}, nullptr, nullptr, &exit_status);
+  if (exit_status != 0) status = 1;
 }
 
 }  // namespace

@@ -3,18 +3,21 @@
 # and dark theme, at display scale 1 and 2, with and without the larger font,
 # in English and German.
 #
-#   tools/screenshots.sh [BUILD_DIR] [OUTPUT_DIR]
+#   tools/screenshots.sh [BUILD_DIR] [OUTPUT_DIR] [VARIANT...]
 #
 # BUILD_DIR: an existing build folder, brought up to date with ninja; without
 # it a build is set up in /tmp/dravonel-shots-build. OUTPUT_DIR defaults to
-# /tmp/dravonel-shots. Each picture is named VARIANT-SCENE.png, for example
+# /tmp/dravonel-shots. Naming variants (see the table below) takes only those.
+# Each picture is named VARIANT-SCENE.png, for example
 # dark-2x-en-quiz.png. The scenes come from tools/screenshot-scene.cpp, which
 # opens the real main window in one state of a game and captures it.
-# Needs: xvfb-run, dbus-run-session, g++, pkg-config.
+# Needs: xvfb-run, dbus-run-session, g++, pkg-config, ImageMagick (import).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-/tmp/dravonel-shots-build}
 out=${2:-/tmp/dravonel-shots}
+shift $(($# < 2 ? $# : 2))
+wanted=" $* "
 
 if [ ! -f "$build/build.ninja" ]; then
   meson setup "$build" "$source_dir" >/dev/null
@@ -56,6 +59,7 @@ unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY GTK_TH
 status=0
 for variant in "${variants[@]}"; do
   read -r name dark scale larger language scenes <<<"$variant"
+  if [ "$wanted" != "  " ] && [[ $wanted != *" $name "* ]]; then continue; fi
   home=$(mktemp -d /tmp/dravonel-shots-home-XXXXXX)
   mkdir -p "$home/.config/dravonel"
   printf '%s\n' "[General]" "dark_theme = $dark" "larger_font = $larger" \
@@ -68,7 +72,8 @@ for variant in "${variants[@]}"; do
     HOME=$home GDK_SCALE=$scale LANGUAGE=$language LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory \
       NO_AT_BRIDGE=1 timeout -k 5 60 \
       xvfb-run -a -s "-screen 0 3000x2400x24 -noreset" \
-      dbus-run-session -- "$driver" "$scene" "$shot" </dev/null || true
+      dbus-run-session -- "$driver" "$scene" "$shot" </dev/null \
+      2> >(grep -v 'Failed to set fd limit' >&2) || true
     if [ -s "$shot" ]; then
       echo "$shot"
     else

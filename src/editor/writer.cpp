@@ -15,12 +15,6 @@
 #include "settings/paths.hpp"
 #include "settings/text.hpp"
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace editor {
 
 using settings::_;
@@ -40,11 +34,7 @@ bool probe_temporary(const std::string& temporary, bool& created) {
     fd = g_open(temporary.c_str(), O_WRONLY, 0);
     if (fd < 0) return false;
   }
-#ifdef _WIN32
-  _close(fd);
-#else
-  ::close(fd);
-#endif
+  g_close(fd, nullptr);
   return true;
 }
 

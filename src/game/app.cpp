@@ -214,7 +214,7 @@ void Game::on_btnNewGame_clicked(GtkButton*) {
 }
 
 void Game::on_menuNew_clicked(GtkButton*) {
-  if (btnNewGame->get_visible() || ask("Do you want to abort the current game?", "Abort")) {
+  if (btnNewGame->get_visible() || ask(N_("Do you want to abort the current game?"), N_("Abort"))) {
     reset_game(*this, true);
     show_game_options(*this);
   }
@@ -222,7 +222,7 @@ void Game::on_menuNew_clicked(GtkButton*) {
 
 bool Game::on_winGame_delete_event(GtkWidget*, GdkEvent*) {
   if (btnNewGame->get_visible()) return false;
-  return !ask("Do you want to quit the application?", "Quit");
+  return !ask(N_("Do you want to quit the application?"), N_("Quit"));
 }
 
 void Game::on_winGame_destroy(GtkWidget*) { save_and_quit(); }

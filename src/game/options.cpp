@@ -25,9 +25,10 @@ struct PageTexts {
   const char* placeholder_b;
 };
 
-const PageTexts TEAM_TEXTS{"Team A", "Team B", "Name of first team", "Name of second team"};
-const PageTexts PLAYER_TEXTS{"Player A", "Player B", "Name of first player",
-                             "Name of second player"};
+const PageTexts TEAM_TEXTS{N_("Team A"), N_("Team B"), N_("Name of first team"),
+                           N_("Name of second team")};
+const PageTexts PLAYER_TEXTS{N_("Player A"), N_("Player B"), N_("Name of first player"),
+                             N_("Name of second player")};
 
 bool is_file(const std::string& path) {
   std::error_code error;

@@ -1,6 +1,9 @@
 // Message translation through the catalogues of the domain "dravonel".
 #pragma once
 
+// Marks a text for the catalogues where it is translated later, at its use.
+#define N_(text) text
+
 namespace settings {
 
 using TranslateFunction = const char* (*)(const char* message);

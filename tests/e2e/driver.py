@@ -45,12 +45,15 @@ def poll(predicate, timeout=UI_TIMEOUT, what="condition"):
     """Calls predicate every 50 ms until it answers something true, and
     returns that answer; raises WaitTimeout after `timeout` seconds. Errors
     of the accessibility bus count as a false answer."""
-    deadline = time.monotonic() + timeout
+    started = time.monotonic()
+    deadline = started + timeout
     last_error = None
     while True:
         try:
             value = predicate()
             if value:
+                if time.monotonic() - started > 2.0:
+                    log(f"slow: {time.monotonic() - started:.1f} s for {what}")
                 return value
         except (GLib.Error, RuntimeError, AttributeError, TypeError) as error:
             last_error = error
@@ -130,40 +133,56 @@ def find(root, predicate):
     return None
 
 
+def interfaces(node):
+    return set(node.get_interfaces())
+
+
 def text_of(node):
     """The text of a label or entry (Text interface), else its name."""
-    text = node.get_text_iface()
-    if text is not None:
-        return text.get_text(0, text.get_character_count())
+    if "Text" in interfaces(node):
+        return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
     return node.get_name()
 
 
 def action_names(node):
-    action = node.get_action_iface()
-    if action is None:
+    if "Action" not in interfaces(node):
         return []
-    return [action.get_action_name(i) for i in range(action.get_n_actions())]
+    return [Atspi.Action.get_action_name(node, i) for i in range(Atspi.Action.get_n_actions(node))]
 
 
-def click(node):
-    """Presses a button through its "click" action, as a screen reader does."""
+def click(node, real=False):
+    """Presses a button through its "click" action, as a screen reader does,
+    or with a real pointer click when `real` is set.
+
+    The program answers the accessibility bus from its main loop, and runs
+    the action inside that answer. A button whose handler runs a modal
+    dialog (Gtk::Dialog::run) would keep the bus blocked until the dialog
+    closes, so such buttons get a real pointer click instead."""
+    if real:
+        pointer_click(node)
+        return
     names = action_names(node)
     for wanted in ("click", "press", "activate"):
         if wanted in names:
-            node.get_action_iface().do_action(names.index(wanted))
+            Atspi.Action.do_action(node, names.index(wanted))
             return
     raise AssertionError(f"{describe(node)} has no click action (actions: {names})")
 
 
 def set_text(node, text):
-    editable = node.get_editable_text_iface()
-    if editable is None:
+    if "EditableText" not in interfaces(node):
         raise AssertionError(f"{describe(node)} is not editable")
-    editable.set_text_contents(text)
+    Atspi.EditableText.set_text_contents(node, text)
+
+
+def select_child(node, index):
+    if "Selection" not in interfaces(node):
+        return False
+    return Atspi.Selection.select_child(node, index)
 
 
 def extents(node):
-    box = node.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+    box = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
     return box.x, box.y, box.width, box.height
 
 
@@ -181,7 +200,7 @@ def describe(node):
 def pointer_click(node):
     """A real left click at the centre of the widget."""
     x, y, width, height = extents(node)
-    run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2),
+    run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
          "click", "1"])
 
 
@@ -207,7 +226,7 @@ def press_key(key, window=None):
     focus follows the pointer)."""
     if window is not None:
         x, y, width, height = window_geometry(window)
-        run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2)])
+        run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2)])
         run(["xdotool", "windowfocus", "--sync", str(window)], timeout=10.0, check=False)
     run(["xdotool", "key", "--clearmodifiers", key])
 
@@ -282,6 +301,13 @@ class Program:
         if wait_for_window:
             self.main_window()
         return self
+
+    def save_failure_screen(self):
+        """Saves the screen as it is when a case fails, before the end."""
+        try:
+            screenshot(os.path.join(self.artifacts, f"failure-{self.label}.png"))
+        except Exception as problem:  # noqa: BLE001 - the failure itself matters more
+            log(f"no failure screenshot: {problem}")
 
     @property
     def pid(self):
@@ -392,11 +418,11 @@ class Program:
         return poll(lambda: not is_showing(self.by_id(ident)), timeout=timeout,
                     what=f"{ident} to hide")
 
-    def click_id(self, ident, timeout=UI_TIMEOUT):
-        """Clicks a widget once it shows and is sensitive."""
+    def click_id(self, ident, real=False, timeout=UI_TIMEOUT):
+        """Clicks a widget once it shows and is sensitive (see click)."""
         node = poll(lambda: (lambda n: is_showing(n) and is_sensitive(n) and n)(self.by_id(ident)),
                     timeout=timeout, what=f"{ident} to be clickable")
-        click(node)
+        click(node, real)
         return node
 
     # -- dialogs -----------------------------------------------------------

@@ -139,9 +139,7 @@ def open_options(program, page, screenshot_name=None, suite=None):
     notebook = program.wait_showing("noteOptions")
     tabs = [n for n in d.children(notebook) if n.get_role_name() == "page tab"]
     expect_equal([t.get_name() for t in tabs], ["Team", "Duel", "Classic"], "pages of the options")
-    selection = notebook.get_selection_iface()
-    if selection is not None:
-        selection.select_child(page)
+    d.select_child(notebook, page)
     try:
         d.poll(lambda: "selected" in d.states(tabs[page]), timeout=3,
                what=f"page {tabs[page].get_name()}")
@@ -226,7 +224,7 @@ def check_victory(program, title, top, bottom):
 def menu_quit(program):
     program.click_id("menbtnGame")
     program.wait_showing("menuQuit")
-    program.click_id("menuQuit")
+    program.click_id("menuQuit", real=True)  # may open a modal dialog
 
 
 def close_button(program):
@@ -270,6 +268,9 @@ def case_first_start(suite):
         for button in position_buttons(program):
             expect(not d.is_showing(button), "a drop button shows before any game")
         suite.shot("main-window.png", main_xid(program))
+    except Exception:
+        program.save_failure_screen()
+        raise
     finally:
         program.stop()
 
@@ -294,6 +295,9 @@ def case_classic_win_on_diagonal(suite):
         for cell in [(1, 1), (2, 2), (3, 3), (4, 4)]:
             expect_equal(program.board()[cell], "team B", f"winning cell {cell}")
         suite.shot("board-after-win.png", main)
+    except Exception:
+        program.save_failure_screen()
+        raise
     finally:
         program.stop()
 
@@ -333,6 +337,9 @@ def case_second_game_draw(suite):
         for column, button in enumerate(position_buttons(program)):
             expect_equal(button.get_name(), f"Column {column + 1} is full",
                          f"name of btnPosition{column}")
+    except Exception:
+        program.save_failure_screen()
+        raise
     finally:
         program.stop()
 
@@ -348,7 +355,7 @@ def case_name_warnings(suite):
                 d.log("the options closed after the warning; opening them again")
                 open_options(program, CLASSIC_PAGE)
             type_names(program, name_a, name_b)
-            program.click_id("btnOptionsApply")
+            program.click_id("btnOptionsApply", real=True)  # opens a modal dialog
             alert = program.wait_alert(message)
             expect_equal(alert.get_name(), "Warning", "name of the warning dialog")
             program.answer_alert(alert, "OK")
@@ -364,6 +371,9 @@ def case_name_warnings(suite):
         program.wait_hidden("popOptions")
         program.wait_showing("btnPosition0")
         expect(program.running(), "the program ended")
+    except Exception:
+        program.save_failure_screen()
+        raise
     finally:
         program.stop()
 
@@ -395,6 +405,9 @@ def case_quit_during_game(suite):
         expect_equal(status, 0, "exit status after Quit")
         teams = program.read_config("teams.txt")
         expect_equal(teams.splitlines(), sorted([NAME_A, NAME_B]), "lines of teams.txt")
+    except Exception:
+        program.save_failure_screen()
+        raise
     finally:
         program.stop()
 
@@ -413,6 +426,9 @@ def case_close_window_during_game(suite):
         expect_equal(status, 0, "exit status after closing the window")
         teams = program.read_config("teams.txt")
         expect_equal(teams.splitlines(), sorted([NAME_A, NAME_B]), "lines of teams.txt")
+    except Exception:
+        program.save_failure_screen()
+        raise
     finally:
         program.stop()
 
@@ -441,6 +457,9 @@ def case_second_start(suite):
         # The first instance still answers.
         first.click_id("btnNewGame")
         first.wait_showing("popOptions")
+    except Exception:
+        first.save_failure_screen()
+        raise
     finally:
         if second is not None:
             second.stop()
@@ -494,10 +513,6 @@ def main():
             failed += 1
             d.log(f"FAIL {name}")
             traceback.print_exc(file=sys.stdout)
-            try:
-                suite.shot(f"failure-{name}.png")
-            except Exception as error:  # noqa: BLE001
-                d.log(f"no failure screenshot: {error}")
         else:
             passed += 1
             d.log(f"ok   {name}")

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+#include <libintl.h>
+
+#include "game/app.hpp"
+#include "game/options.hpp"
+#include "settings/language.hpp"
+#include "support/fixtures.hpp"
+
+extern "C" int _nl_msg_cat_cntr;  // bumping it makes gettext look up again
+
+namespace {
+
+// Starts the program with the given language in the environment.
+class Language : public testing_support::GameTest {
+ protected:
+  void prepare_home() override {
+    g_setenv("LANGUAGE", language(), true);
+    ++_nl_msg_cat_cntr;
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    g_setenv("LANGUAGE", "en", true);
+    ++_nl_msg_cat_cntr;
+  }
+  virtual const char* language() const = 0;
+};
+
+class German : public Language {
+  const char* language() const override { return "de"; }
+};
+
+class NoCatalogue : public Language {
+  const char* language() const override { return "fr"; }
+};
+
+TEST_F(German, TextsOfTheFormsAndOfTheCodeAreGerman) {
+  EXPECT_EQ(app->btnNewGame->get_label(), "Neues Spiel");
+  EXPECT_EQ(app->lblListName->get_text(), "Keine Liste geladen.");
+  app->noteOptions->set_current_page(2);
+  EXPECT_EQ(app->lblTeamA->get_text(), "Spieler A");
+  EXPECT_STREQ(settings::_("Unit {}"), "Lektion {}");
+  testing_support::DialogAnswer ok(Gtk::RESPONSE_OK);
+  game::show_warning_dialog(*app->winGame, settings::_("Please type in two different names!"));
+  EXPECT_EQ(ok.text(), "Bitte gib zwei verschiedene Namen ein!");
+}
+
+TEST_F(NoCatalogue, TextsStayEnglish) {
+  EXPECT_EQ(app->btnNewGame->get_label(), "New Game");
+  EXPECT_STREQ(settings::_("Unit {}"), "Unit {}");
+}
+
+}  // namespace
