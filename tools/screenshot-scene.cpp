@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <iostream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "game/app.hpp"
 #include "game/board.hpp"
@@ -120,8 +122,9 @@ void capture() {
       std::to_string(area.get_width() * scale) + "x" + std::to_string(area.get_height() * scale) +
       "+" + std::to_string(area.get_x() * scale) + "+" + std::to_string(area.get_y() * scale);
   int exit_status = 0;
-  Glib::spawn_sync("", {"import", "-window", "root", "-crop", geometry, "+repage", output},
-                   Glib::SPAWN_SEARCH_PATH, {}, nullptr, nullptr, &exit_status);
+  const std::vector<std::string> command{"import", "-window", "root", "-crop", geometry,
+                                         "+repage", output};
+  Glib::spawn_sync("", command, Glib::SPAWN_SEARCH_PATH, {}, nullptr, nullptr, &exit_status);
   if (exit_status != 0) status = 1;
 }
 

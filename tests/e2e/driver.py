@@ -197,9 +197,22 @@ def describe(node):
 # ---------------------------------------------------------------------------
 # Real input and screenshots
 
+def steady_extents(node, timeout=UI_TIMEOUT):
+    """The screen extents of a widget once they stop changing (popovers
+    slide in while they open), read three times 50 ms apart."""
+    readings = []
+
+    def steady():
+        box = extents(node)
+        readings.append(box)
+        return (box[2] > 0 and box[3] > 0 and len(readings) >= 3 and
+                readings[-3] == readings[-2] == box and box)
+    return poll(steady, timeout=timeout, what=f"{describe(node)} to stand still")
+
+
 def pointer_click(node):
     """A real left click at the centre of the widget."""
-    x, y, width, height = extents(node)
+    x, y, width, height = steady_extents(node)
     run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
          "click", "1"])
 
@@ -218,6 +231,11 @@ def window_geometry(window):
     out = run(["xdotool", "getwindowgeometry", "--shell", str(window)]).stdout
     values = dict(line.split("=", 1) for line in out.split() if "=" in line)
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def screen_size():
+    out = run(["xdotool", "getdisplaygeometry"]).stdout.split()
+    return int(out[0]), int(out[1])
 
 
 def press_key(key, window=None):
@@ -271,6 +289,7 @@ class Program:
         self._app = None
         self._ids = {}
         self._disks = None
+        self.off_screen = None  # the main window's first geometry when off the screen
 
     # -- life cycle --------------------------------------------------------
 
@@ -300,7 +319,36 @@ class Program:
         log(f"{self.label}: started pid {self.process.pid}")
         if wait_for_window:
             self.main_window()
+            self.bring_onto_screen()
         return self
+
+    def main_xid(self):
+        """The X window of the main window: the one visible window of the
+        process titled Dravonel."""
+        def lookup():
+            mine = set(visible_windows(pid=self.pid))
+            named = [w for w in visible_windows(name="^Dravonel$") if w in mine]
+            return named[0] if len(named) == 1 else None
+        return poll(lookup, what="the main X window")
+
+    def bring_onto_screen(self):
+        """Moves the main window to the top left corner when part of it lies
+        beyond the screen, as a user would drag it, so that pointer clicks
+        and screenshots reach all of it. Returns the geometry it had."""
+        window = self.main_xid()
+        geometry = poll(lambda: (lambda g: g if g[2] > 1 and g[3] > 1 else None)(
+            window_geometry(window)), what="the main window's size")
+        screen_width, screen_height = screen_size()
+        x, y, width, height = geometry
+        if x < 0 or y < 0 or x + width > screen_width or y + height > screen_height:
+            self.off_screen = geometry
+            log(f"note: the main window lies at {x},{y} with size {width}x{height}, beyond "
+                f"the {screen_width}x{screen_height} screen; moving it to 0,0")
+            run(["xdotool", "windowmove", str(window), "0", "0"])
+            poll(lambda: window_geometry(window)[:2] == (0, 0), what="the window to move")
+            poll(lambda: extents(self.main_window())[:2] == (0, 0),
+                 what="the accessible extents to follow the move")
+        return geometry
 
     def save_failure_screen(self):
         """Saves the screen as it is when a case fails, before the end."""

@@ -103,15 +103,6 @@ def check_moves_draw(moves):
     return played
 
 
-def main_xid(program):
-    """The X window of the main window (by title and process)."""
-    def lookup():
-        mine = set(d.visible_windows(pid=program.pid))
-        named = [w for w in d.visible_windows(name="^Dravonel$") if w in mine]
-        return named[0] if len(named) == 1 else None
-    return d.poll(lookup, what="the main X window")
-
-
 def other_xid(program, known):
     """The one visible X window of the program that is not in `known`."""
     def lookup():
@@ -164,7 +155,7 @@ def start_classic_game(program, name_a, name_b, suite=None, screenshot_name=None
     open_options(program, CLASSIC_PAGE)
     type_names(program, name_a, name_b)
     if screenshot_name:
-        suite.shot(screenshot_name, main_xid(program))
+        suite.shot(screenshot_name, program.main_xid())
     program.click_id("btnOptionsApply")
     program.wait_hidden("popOptions")
     for column, button in enumerate(position_buttons(program)):
@@ -227,11 +218,12 @@ def menu_quit(program):
     program.click_id("menuQuit", real=True)  # may open a modal dialog
 
 
-def close_button(program):
+def close_button(program, real=False):
+    """The close button of the main window's title bar."""
     head = program.by_id("headGame")
     button = d.find(head, lambda n: n.get_role_name() == "push button" and n.get_name() == "Close")
     expect(button is not None, "the header bar has no Close button")
-    d.click(button)
+    d.click(button, real)
 
 
 def check_quit_dialog(program):
@@ -267,7 +259,7 @@ def case_first_start(suite):
         expect_equal(program.wait_showing("menbtnGame").get_name(), "Menu", "menu button")
         for button in position_buttons(program):
             expect(not d.is_showing(button), "a drop button shows before any game")
-        suite.shot("main-window.png", main_xid(program))
+        suite.shot("main-window.png", program.main_xid())
     except Exception:
         program.save_failure_screen()
         raise
@@ -280,7 +272,7 @@ def case_classic_win_on_diagonal(suite):
     program = suite.program("classic-win")
     try:
         program.start()
-        main = main_xid(program)
+        main = program.main_xid()
         start_classic_game(program, NAME_A, NAME_B, suite, "options-popover.png")
         play(program, DIAGONAL_FOR_B)
         check_victory(program, "Congratulations!", NAME_B, "won the game!")
@@ -308,7 +300,7 @@ def case_second_game_draw(suite):
     program = suite.program("draw")
     try:
         program.start()
-        main = main_xid(program)
+        main = program.main_xid()
         # A first game, won by team A, closed with the title bar's button.
         start_classic_game(program, NAME_A, NAME_B)
         play(program, COLUMN_FOR_A)
@@ -418,7 +410,7 @@ def case_close_window_during_game(suite):
         program.start()
         start_classic_game(program, NAME_A, NAME_B)
         play(program, [0])
-        close_button(program)
+        close_button(program, real=True)
         alert = check_quit_dialog(program)
         d.click(d.find(alert, lambda n: n.get_role_name() == "push button" and
                        n.get_name().replace("_", "") == "Quit"))
@@ -438,7 +430,7 @@ def case_second_start(suite):
     second = None
     try:
         first.start()
-        main = main_xid(first)
+        main = first.main_xid()
         second = suite.program("second-start-second", home=first.home)
         second.start(wait_for_window=False, first_instance=False)
         status = second.wait_exit()

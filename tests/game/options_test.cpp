@@ -356,3 +356,36 @@ TEST_F(RememberedFiles, AFailedWriteLeavesTheOldFileAndGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Options, AClassicGameIsPlayedFromTheNewGameButtonToTheVictoryWindow) {
+  open_options();
+  app->noteOptions->set_current_page(CLASSIC);
+  names("Owls", "Foxes");
+  apply();
+  // Owls fill column 0, Foxes column 1: four above each other win.
+  for (int column : {0, 1, 0, 1, 0, 1, 0}) game::position_buttons[column]->clicked();
+  pump();
+  GtkWindow* shown = nullptr;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item; item = item->next)
+    if (gtk_widget_get_visible(GTK_WIDGET(item->data)) && GTK_WINDOW(item->data) != app->winGame->gobj() &&
+        gtk_window_get_transient_for(GTK_WINDOW(item->data)) == app->winGame->gobj())
+      shown = GTK_WINDOW(item->data);
+  g_list_free(toplevels);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_STREQ(gtk_header_bar_get_title(GTK_HEADER_BAR(gtk_window_get_titlebar(shown))), "Congratulations!");
+  EXPECT_TRUE(app->btnNewGame->get_visible());
+  gtk_widget_hide(GTK_WIDGET(shown));
+
+  app->btnNewGame->clicked();
+  EXPECT_TRUE(app->popOptions->get_visible());
+  EXPECT_EQ(app->noteOptions->get_current_page(), CLASSIC);
+  EXPECT_EQ(app->entTeamA->get_text(), "Owls");
+  apply();
+  EXPECT_TRUE(game::teamA->active);
+  for (const game::Disk& disk : game::disks) EXPECT_FALSE(disk.dropped);
+}
+
+}  // namespace
