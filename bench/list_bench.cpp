@@ -5,7 +5,7 @@
 #include <glib/gstdio.h>
 #include <gtkmm.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "editor/state.hpp"
@@ -19,9 +19,22 @@ namespace {
 constexpr int UNITS = 500;
 constexpr int RECORDS = 200'000;
 
-std::string folder;
-std::string list_path;
-std::string list_text;
+// The generated list, in a private temporary folder removed at exit.
+struct LargeList {
+  std::string folder;
+  std::string path;
+  std::string text;
+  LargeList();
+  ~LargeList() {
+    g_remove(path.c_str());
+    g_rmdir(folder.c_str());
+  }
+};
+
+const LargeList& large_list() {
+  static const LargeList list;
+  return list;
+}
 
 // A list as the editor writes it: units one after another, in natural order.
 std::string make_list() {
@@ -35,7 +48,28 @@ std::string make_list() {
   return text;
 }
 
+LargeList::LargeList() {
+  gchar* dir = g_dir_make_tmp("dravonel-bench-XXXXXX", nullptr);
+  if (dir == nullptr) std::abort();
+  folder = dir;
+  g_free(dir);
+  path = folder + "/large.csv";
+  text = make_list();
+  if (!settings::write_file_atomically(path, text).empty()) std::abort();
+}
+
+// The toolkit needs a display; without one the model benchmark is left out.
+bool gtk_ready() {
+  static const bool ready = [] {
+    if (!gtk_init_check(nullptr, nullptr)) return false;
+    Gtk::Main::init_gtkmm_internals();
+    return true;
+  }();
+  return ready;
+}
+
 void read_and_split(benchmark::State& state) {
+  const std::string& list_path = large_list().path;
   for (auto _ : state) {
     std::string content;
     if (!settings::read_file(list_path, content)) state.SkipWithError("read failed");
@@ -46,6 +80,7 @@ void read_and_split(benchmark::State& state) {
 }
 
 void parse(benchmark::State& state) {
+  const std::string& list_text = large_list().text;
   for (auto _ : state) {
     auto result = list::parse_vocabulary(list_text);
     if (result.units.size() != UNITS) state.SkipWithError("wrong unit count");
@@ -55,6 +90,11 @@ void parse(benchmark::State& state) {
 }
 
 void get_vocabulary(benchmark::State& state) {
+  if (!gtk_ready()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  const std::string& list_path = large_list().path;
   Gtk::TreeModelColumnRecord columns;
   Gtk::TreeModelColumn<bool> checked;
   Gtk::TreeModelColumn<Glib::ustring> label;
@@ -72,10 +112,10 @@ void get_vocabulary(benchmark::State& state) {
 }
 
 void write_vocabulary(benchmark::State& state) {
-  auto read = list::parse_vocabulary(list_text);
+  auto read = list::parse_vocabulary(large_list().text);
   editor::voc_units = read.units;
   editor::unit_names = read.unit_order;
-  const std::string target = folder + "/written.csv";
+  const std::string target = large_list().folder + "/written.csv";
   for (auto _ : state) {
     if (!editor::write_vocabulary(target).empty()) state.SkipWithError("write failed");
   }
@@ -85,30 +125,9 @@ void write_vocabulary(benchmark::State& state) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  const bool have_display = gtk_init_check(&argc, &argv);
-  if (have_display) Gtk::Main::init_gtkmm_internals();
+BENCHMARK(read_and_split)->Name("ReadAndSplitLines")->Unit(benchmark::kMillisecond);
+BENCHMARK(parse)->Name("ParseVocabulary")->Unit(benchmark::kMillisecond);
+BENCHMARK(get_vocabulary)->Name("GetVocabularyIntoListStore")->Unit(benchmark::kMillisecond);
+BENCHMARK(write_vocabulary)->Name("WriteVocabulary")->Unit(benchmark::kMillisecond);
 
-  gchar* dir = g_dir_make_tmp("dravonel-bench-XXXXXX", nullptr);
-  if (dir == nullptr) return 1;
-  folder = dir;
-  g_free(dir);
-  list_path = folder + "/large.csv";
-  list_text = make_list();
-  if (!settings::write_file_atomically(list_path, list_text).empty()) return 1;
-
-  benchmark::RegisterBenchmark("ReadAndSplitLines", read_and_split)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ParseVocabulary", parse)->Unit(benchmark::kMillisecond);
-  if (have_display)
-    benchmark::RegisterBenchmark("GetVocabularyIntoListStore", get_vocabulary)->Unit(benchmark::kMillisecond);
-  else
-    std::fputs("No display: GetVocabularyIntoListStore left out.\n", stderr);
-  benchmark::RegisterBenchmark("WriteVocabulary", write_vocabulary)->Unit(benchmark::kMillisecond);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  g_remove(list_path.c_str());
-  g_rmdir(folder.c_str());
-  return 0;
-}
+BENCHMARK_MAIN();

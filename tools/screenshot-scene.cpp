@@ -108,8 +108,11 @@ void capture() {
   for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
     if (!window->get_visible() || !window->get_window()) continue;
     if (window->get_type_hint() == Gdk::WINDOW_TYPE_HINT_TOOLTIP) continue;
-    Gdk::Rectangle frame;
-    window->get_window()->get_frame_extents(frame);
+    int x = 0;
+    int y = 0;
+    window->get_window()->get_origin(x, y);
+    const Gdk::Rectangle frame(x, y, window->get_window()->get_width(),
+                               window->get_window()->get_height());
     if (first)
       area = frame;
     else

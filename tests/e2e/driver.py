@@ -64,9 +64,16 @@ def poll(predicate, timeout=UI_TIMEOUT, what="condition"):
 
 
 def run(command, timeout=20.0, check=True):
-    """Runs a helper tool (xdotool, import) with a bound on its run time."""
-    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                            text=True, timeout=timeout)
+    """Runs a helper tool (xdotool, import) with a bound on its run time;
+    subprocess.run ends the tool when the time is up."""
+    try:
+        result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                stdin=subprocess.DEVNULL, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        if check:
+            raise AssertionError(f"{' '.join(command)} took more than {timeout:.0f} s")
+        log(f"{' '.join(command)} took more than {timeout:.0f} s")
+        return subprocess.CompletedProcess(command, None, "", "")
     if check and result.returncode != 0:
         raise AssertionError(f"{' '.join(command)} failed ({result.returncode}): "
                              f"{result.stderr.strip()}")
@@ -238,14 +245,21 @@ def screen_size():
     return int(out[0]), int(out[1])
 
 
-def press_key(key, window=None):
-    """A real key press, delivered to `window` after giving it the focus and
-    moving the pointer inside it (without a window manager the keyboard
-    focus follows the pointer)."""
+def press_key(key, window=None, node=None):
+    """A real key press. With `window` (an X window id) the pointer moves
+    into it first (without a window manager the keyboard focus follows the
+    pointer) and the window gets the focus; with `node`, its accessible
+    counterpart, the press waits until the window reports itself active."""
     if window is not None:
         x, y, width, height = window_geometry(window)
         run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2)])
-        run(["xdotool", "windowfocus", "--sync", str(window)], timeout=10.0, check=False)
+        run(["xdotool", "windowfocus", str(window)], check=False)
+        if node is not None:
+            try:
+                poll(lambda: "active" in states(node), timeout=5,
+                     what=f"{describe(node)} to be active")
+            except WaitTimeout as error:
+                log(f"note: {error}; pressing {key} anyway")
     run(["xdotool", "key", "--clearmodifiers", key])
 
 

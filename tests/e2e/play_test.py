@@ -123,7 +123,7 @@ def position_buttons(program):
     return [program.by_id(f"btnPosition{column}") for column in range(d.COLUMNS)]
 
 
-def open_options(program, page, screenshot_name=None, suite=None):
+def open_options(program, page):
     """New Game, then the page of the options notebook."""
     program.click_id("btnNewGame")
     program.wait_showing("popOptions")
@@ -243,11 +243,11 @@ def case_first_start(suite):
     try:
         program.start()
         wanted = [line.format(home=program.home) for line in CONFIG_LINES]
-        d.poll(lambda: os.path.exists(program.config_path("config.ini")), what="config.ini")
-        text = d.poll(lambda: (lambda t: t if t.splitlines() == wanted else None)(
-            program.read_config("config.ini")), timeout=3, what="config.ini with its defaults")
+        # The program writes the file before it builds its window.
+        expect(os.path.exists(program.config_path("config.ini")), "no config.ini")
+        text = program.read_config("config.ini")
+        expect_equal(text.splitlines(), wanted, "lines of config.ini")
         expect(text.endswith("\n"), "config.ini does not end with a line end")
-        expect_equal(len(text.splitlines()), 13, "lines of config.ini")
 
         window = program.main_window()
         expect_equal(window.get_name(), "Dravonel", "title of the main window")
@@ -275,11 +275,11 @@ def case_classic_win_on_diagonal(suite):
         main = program.main_xid()
         start_classic_game(program, NAME_A, NAME_B, suite, "options-popover.png")
         play(program, DIAGONAL_FOR_B)
-        check_victory(program, "Congratulations!", NAME_B, "won the game!")
+        window = check_victory(program, "Congratulations!", NAME_B, "won the game!")
         victory = other_xid(program, {main})
         suite.shot("victory-window.png", victory)
         suite.shot("victory-screen.png")
-        d.press_key("Escape", victory)
+        d.press_key("Escape", victory, window)
         d.poll(lambda: program._showing_window("winVictory") is None,
                what="Escape to hide the victory window")
         check_game_over(program)
@@ -319,9 +319,9 @@ def case_second_game_draw(suite):
         start_classic_game(program, NAME_A, NAME_B)
         heights = play(program, DRAW)
         expect_equal(heights, [d.ROWS] * d.COLUMNS, "column heights after the draw")
-        check_victory(program, "Game finished!", "The game", "ended in a draw!")
+        window = check_victory(program, "Game finished!", "The game", "ended in a draw!")
         suite.shot("draw-window.png")
-        d.press_key("Escape", other_xid(program, {main}))
+        d.press_key("Escape", other_xid(program, {main}), window)
         d.poll(lambda: program._showing_window("winVictory") is None,
                what="Escape to hide the draw window")
         check_game_over(program)
@@ -416,6 +416,10 @@ def case_close_window_during_game(suite):
                        n.get_name().replace("_", "") == "Quit"))
         status = program.wait_exit()
         expect_equal(status, 0, "exit status after closing the window")
+        folder = os.path.dirname(program.config_path("teams.txt"))
+        expect(os.path.exists(program.config_path("teams.txt")),
+               f"no teams.txt after Quit from the window's close button; {folder} holds "
+               f"{sorted(os.listdir(folder))}")
         teams = program.read_config("teams.txt")
         expect_equal(teams.splitlines(), sorted([NAME_A, NAME_B]), "lines of teams.txt")
     except Exception:
