@@ -25,6 +25,8 @@ Glib::RefPtr<game::Game> app;
 std::string scene;
 std::string output;
 int status = 0;
+gint64 scene_set = 0;
+gint64 last_paint = 0;
 
 game::Game& program() { return *app.operator->(); }
 
@@ -55,6 +57,9 @@ void team_drop(int column, bool side_a) {
 }
 
 void set_scene() {
+  // The window grows to the right and down when a game starts; from the
+  // corner it stays on the virtual screen.
+  app->winGame->move(0, 0);
   if (scene == "start") return;
   if (scene == "options") {
     app->btnNewGame->clicked();
@@ -92,9 +97,18 @@ void set_scene() {
     start_game(true);
     // Side A completes a rising diagonal.
     drop({0, 1, 1, 2, 2, 3, 2, 3, 3, 6, 3});
-    if (scene == "finished") {
-      for (Gtk::Window* window : Gtk::Window::list_toplevels())
-        if (window != app->winGame && window->get_visible()) window->hide();
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (window == app->winGame || !window->get_visible()) continue;
+      if (scene == "finished") {
+        window->hide();
+        continue;
+      }
+      // Over the middle of the main window, which moved after it opened.
+      int width = 0;
+      int height = 0;
+      window->get_size(width, height);
+      window->move((app->winGame->get_width() - width) / 2,
+                   (app->winGame->get_height() - height) / 2);
     }
     return;
   }
@@ -144,13 +158,26 @@ int main(int argc, char* argv[]) {
   app = game::Game::create();
   Glib::signal_idle().connect_once([] {
     set_scene();
-    // Time for the resize, the button transitions and the popover to settle.
-    Glib::signal_timeout().connect_once(
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (!window->get_visible() || !window->get_window()) continue;
+      g_signal_connect(window->get_window()->get_frame_clock()->gobj(), "after-paint",
+                       G_CALLBACK(+[] { last_paint = g_get_monotonic_time(); }), nullptr);
+    }
+    scene_set = g_get_monotonic_time();
+    // The picture is taken once the windows have stopped painting: resizes,
+    // button transitions and the popover's animation are over.
+    Glib::signal_timeout().connect(
         [] {
+          const gint64 now = g_get_monotonic_time();
+          if (now - scene_set < 1000000 || now - last_paint < 700000) {
+            if (now - scene_set < 30000000) return true;
+            std::cerr << "screenshot-scene: the windows never stopped painting\n";
+          }
           if (status == 0) capture();
           app->quit();
+          return false;
         },
-        1500);
+        100);
   });
   char* arguments[] = {argv[0], nullptr};
   app->run(1, arguments);

@@ -42,14 +42,6 @@ bool probe_temporary(const std::string& temporary, bool& created) {
 // knows no quoting.
 bool writable_field(std::string_view field) { return field.find_first_of(",;\t\r\n") == std::string_view::npos; }
 
-// A name fit to show in a widget, whatever bytes a file name holds.
-std::string display_text(const std::string& text) {
-  if (settings::is_utf8(text)) return text;
-  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  std::string result(valid);
-  g_free(valid);
-  return result;
-}
 
 }  // namespace
 
@@ -121,7 +113,7 @@ std::string with_csv_extension(const std::string& file_name) {
 
 bool confirm_replace(Gtk::Window& parent, const std::string& path) {
   const std::string question = settings::fill(_("A file named '{}' already exists. Do you want to replace it?"),
-                                              display_text(settings::base_name(path)));
+                                              settings::base_name(path));
   Gtk::MessageDialog dialog(parent, question, false, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_NONE, true);
   dialog.add_button(_("Cancel"), Gtk::RESPONSE_CANCEL);
   Gtk::Button* replace = dialog.add_button(_("Replace"), Gtk::RESPONSE_ACCEPT);

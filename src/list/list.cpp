@@ -44,25 +44,7 @@ bool record_fields(std::string_view line, std::string_view (&fields)[3]) {
   return true;
 }
 
-// A name fit to show in a widget, whatever bytes a file name holds.
-std::string display_text(const std::string& text) {
-  if (settings::is_utf8(text)) return text;
-  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  std::string result(valid);
-  g_free(valid);
-  return result;
-}
 
-// Reads a whole file. Unlike a stream, the GLib call reports a folder and
-// every read error as a failure instead of answering a shortened text.
-bool read_list_file(const std::string& path, std::string& content) {
-  gchar* data = nullptr;
-  gsize length = 0;
-  if (!g_file_get_contents(path.c_str(), &data, &length, nullptr)) return false;
-  content.assign(data, length);
-  g_free(data);
-  return true;
-}
 
 }  // namespace
 
@@ -116,7 +98,7 @@ ReadResult parse_vocabulary(std::string_view text) {
 std::pair<std::string, Units> get_vocabulary(Gtk::ListStore& list_store, const std::string& voc_file_path) {
   list_store.clear();
   std::string content;
-  if (!read_list_file(voc_file_path, content)) return {_("The file could not be opened."), {}};
+  if (!settings::read_file(voc_file_path, content)) return {_("The file could not be opened."), {}};
   ReadResult read = parse_vocabulary(content);
   if (!read.secondary_text.empty()) return {std::move(read.secondary_text), {}};
   const std::string label_format = _("Unit {}");
@@ -162,9 +144,9 @@ std::unique_ptr<Gtk::FileChooserDialog> show_vocabulary_dialog(Gtk::Window& pare
 void get_vocabulary_error(const std::string& voc_file_path, Gtk::Window& parent_window,
                           const std::string& secondary_text) {
   const std::string primary =
-      settings::fill(_("Vocabulary list '{}' could not be loaded!"), display_text(settings::base_name(voc_file_path)));
+      settings::fill(_("Vocabulary list '{}' could not be loaded!"), settings::base_name(voc_file_path));
   Gtk::MessageDialog dialog(parent_window, primary, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_CLOSE, true);
-  dialog.set_secondary_text(display_text(secondary_text), false);
+  dialog.set_secondary_text(secondary_text, false);
   dialog.run();
   dialog.hide();
 }

@@ -5,11 +5,12 @@
 #include <glib/gstdio.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
+
+#include <cerrno>
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -44,7 +45,7 @@ std::string fill(std::string_view format, std::string_view value) {
 }
 
 std::string base_name(const std::string& path) {
-  gchar* name = g_path_get_basename(path.c_str());
+  gchar* name = g_filename_display_basename(path.c_str());
   std::string result(name);
   g_free(name);
   return result;
@@ -55,14 +56,14 @@ bool is_utf8(std::string_view text) {
 }
 
 bool read_file(const std::string& path, std::string& content) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  if (file.bad()) return false;
-  content = buffer.str();
-  // A folder opens on some systems but gives no text and a failed read.
-  return !(content.empty() && file.fail() && !file.eof());
+  // Unlike a stream, GLib reports a folder and every read error as a failure
+  // instead of answering a shortened text.
+  gchar* data = nullptr;
+  gsize length = 0;
+  if (!g_file_get_contents(path.c_str(), &data, &length, nullptr)) return false;
+  content.assign(data, length);
+  g_free(data);
+  return true;
 }
 
 std::string write_file_atomically(const std::string& path, std::string_view content) {
@@ -80,13 +81,22 @@ std::string write_file_atomically(const std::string& path, std::string_view cont
     const auto n = _write(fd, content.data() + written, static_cast<unsigned>(content.size() - written));
 #else
     const auto n = ::write(fd, content.data() + written, content.size() - written);
+    if (n < 0 && errno == EINTR) continue;
 #endif
     if (n <= 0) ok = false; else written += static_cast<std::size_t>(n);
   }
 #ifdef _WIN32
   ok = ok && _commit(fd) == 0;
   ok = (_close(fd) == 0) && ok;
-  if (ok) ok = MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  if (ok) {
+    gunichar2* from = g_utf8_to_utf16(temporary.c_str(), -1, nullptr, nullptr, nullptr);
+    gunichar2* to = g_utf8_to_utf16(path.c_str(), -1, nullptr, nullptr, nullptr);
+    ok = from && to &&
+         MoveFileExW(reinterpret_cast<LPCWSTR>(from), reinterpret_cast<LPCWSTR>(to),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    g_free(from);
+    g_free(to);
+  }
 #else
   ok = ok && fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;

@@ -18,7 +18,8 @@ std::string strip(std::string_view text);
 // read as a format itself.
 std::string fill(std::string_view format, std::string_view value);
 
-// The last component of a path, as shown to the user.
+// The last component of a path, as shown to the user: valid UTF-8 whatever
+// bytes the file name holds.
 std::string base_name(const std::string& path);
 
 bool is_utf8(std::string_view text);

@@ -298,8 +298,9 @@ TEST_F(Options, RecentListsMenuShowsUpToFourEntries) {
     EXPECT_EQ(app->btnVocabularyRecent->get_visible(), c.kept > 0) << c.given;
     for (std::size_t k = 0; k < 4; ++k) {
       EXPECT_EQ(app->recent_entries[k]->get_visible(), k < c.shown) << c.given << " entry " << k;
-      if (k < c.shown)
+      if (k < c.shown) {
         EXPECT_EQ(app->recent_entries[k]->property_text().get_value(), "l" + std::to_string(k + 1) + ".csv");
+      }
     }
   }
   fs::remove(paths[0]);

@@ -2,6 +2,7 @@
 // a critical from GLib or GTK fails the test that caused it.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <gtkmm/main.h>
 
 #include <cstring>
 
@@ -18,6 +19,8 @@ void fail_on_warning(const gchar* domain, GLogLevelFlags level, const gchar* mes
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   gtk_init(&argc, &argv);
+  // gtkmm wrappers for models and dialogs made before any application.
+  Gtk::Main::init_gtkmm_internals();
   g_log_set_default_handler(fail_on_warning, nullptr);
   return RUN_ALL_TESTS();
 }
