@@ -1,6 +1,6 @@
 // Opens Dravonel's real main window in one state of a game and saves a picture
-// of the screen area its windows cover (with ImageMagick's import). Used by tools/screenshots.sh; not
-// part of the build.
+// of the screen area its windows cover, taken with ImageMagick's import. Used
+// by tools/screenshots.sh; not part of the build.
 //
 //   screenshot-scene SCENE OUTPUT.png
 //
@@ -57,9 +57,6 @@ void team_drop(int column, bool side_a) {
 }
 
 void set_scene() {
-  // The window grows to the right and down when a game starts; from the
-  // corner it stays on the virtual screen.
-  app->winGame->move(0, 0);
   if (scene == "start") return;
   if (scene == "options") {
     app->btnNewGame->clicked();
@@ -73,8 +70,8 @@ void set_scene() {
   }
   if (scene == "quiz") {
     start_game(false);
-    int column = 0;
-    for (int c : {3, 4, 3, 2, 2, 4, 5, 1}) team_drop(c, column++ % 2 == 0);
+    int turn = 0;
+    for (int column : {3, 4, 3, 2, 2, 4, 5, 1}) team_drop(column, turn++ % 2 == 0);
     app->btnPlayer->set_label("7");
     app->btnVocable->set_sensitive(true);
     app->lblVocable->set_text("the butterfly");
@@ -97,18 +94,9 @@ void set_scene() {
     start_game(true);
     // Side A completes a rising diagonal.
     drop({0, 1, 1, 2, 2, 3, 2, 3, 3, 6, 3});
-    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
-      if (window == app->winGame || !window->get_visible()) continue;
-      if (scene == "finished") {
-        window->hide();
-        continue;
-      }
-      // Over the middle of the main window, which moved after it opened.
-      int width = 0;
-      int height = 0;
-      window->get_size(width, height);
-      window->move((app->winGame->get_width() - width) / 2,
-                   (app->winGame->get_height() - height) / 2);
+    if (scene == "finished") {
+      for (Gtk::Window* window : Gtk::Window::list_toplevels())
+        if (window != app->winGame && window->get_visible()) window->hide();
     }
     return;
   }
@@ -161,7 +149,8 @@ int main(int argc, char* argv[]) {
     for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
       if (!window->get_visible() || !window->get_window()) continue;
       g_signal_connect(window->get_window()->get_frame_clock()->gobj(), "after-paint",
-                       G_CALLBACK(+[] { last_paint = g_get_monotonic_time(); }), nullptr);
+                       G_CALLBACK(+[](GdkFrameClock*, gpointer) { last_paint = g_get_monotonic_time(); }),
+                       nullptr);
     }
     scene_set = g_get_monotonic_time();
     // The picture is taken once the windows have stopped painting: resizes,

@@ -66,12 +66,14 @@ for variant in "${variants[@]}"; do
     "position_control = 0" "position_arrows = 0" "sound = False" "timer_length = 5" "" \
     "[Vocabulary]" "selection = source" "default_folder = $home" "default_file = " "" \
     >"$home/.config/dravonel/config.ini"
+  # The main window opens in the middle of the screen and grows to the right
+  # and down when a game starts: the screen leaves room for that at scale 2.
   for scene in $scenes; do
     shot=$out/$name-$scene.png
     rm -f "$shot"
     HOME=$home GDK_SCALE=$scale LANGUAGE=$language LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory \
       NO_AT_BRIDGE=1 timeout -k 5 60 \
-      xvfb-run -a -s "-screen 0 3000x2400x24 -noreset" \
+      xvfb-run -a -s "-screen 0 4000x3000x24 -noreset" \
       dbus-run-session -- "$driver" "$scene" "$shot" </dev/null \
       2> >(grep -v 'Failed to set fd limit' >&2) || true
     if [ -s "$shot" ]; then

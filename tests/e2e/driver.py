@@ -44,7 +44,8 @@ class WaitTimeout(AssertionError):
 def poll(predicate, timeout=UI_TIMEOUT, what="condition"):
     """Calls predicate every 50 ms until it answers something true, and
     returns that answer; raises WaitTimeout after `timeout` seconds. Errors
-    of the accessibility bus count as a false answer."""
+    of the accessibility bus count as a false answer. `what` names the
+    awaited condition: a text, or a function giving it at the time out."""
     started = time.monotonic()
     deadline = started + timeout
     last_error = None
@@ -53,13 +54,15 @@ def poll(predicate, timeout=UI_TIMEOUT, what="condition"):
             value = predicate()
             if value:
                 if time.monotonic() - started > 2.0:
-                    log(f"slow: {time.monotonic() - started:.1f} s for {what}")
+                    name = what() if callable(what) else what
+                    log(f"slow: {time.monotonic() - started:.1f} s for {name}")
                 return value
         except (GLib.Error, RuntimeError, AttributeError, TypeError) as error:
             last_error = error
         if time.monotonic() >= deadline:
             detail = f" (last error: {last_error})" if last_error else ""
-            raise WaitTimeout(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
+            name = what() if callable(what) else what
+            raise WaitTimeout(f"timed out after {timeout:.0f} s waiting for {name}{detail}")
         time.sleep(STEP)
 
 
@@ -205,16 +208,22 @@ def describe(node):
 # Real input and screenshots
 
 def steady_extents(node, timeout=UI_TIMEOUT):
-    """The screen extents of a widget once they stop changing (popovers
-    slide in while they open), read three times 50 ms apart."""
+    """The screen extents of a widget once it lies on the screen and they
+    stop changing (popovers slide in while they open, and report no place
+    before they are drawn), read three times 50 ms apart."""
+    screen_width, screen_height = screen_size()
     readings = []
 
     def steady():
         box = extents(node)
+        x, y, width, height = box
         readings.append(box)
-        return (box[2] > 0 and box[3] > 0 and len(readings) >= 3 and
-                readings[-3] == readings[-2] == box and box)
-    return poll(steady, timeout=timeout, what=f"{describe(node)} to stand still")
+        on_screen = (width > 0 and height > 0 and 0 <= x + width // 2 < screen_width and
+                     0 <= y + height // 2 < screen_height)
+        return on_screen and len(readings) >= 3 and readings[-3] == readings[-2] == box and box
+    return poll(steady, timeout=timeout,
+                what=lambda: f"{describe(node)} to stand still on the screen "
+                             f"(last extents: {readings[-1:]})")
 
 
 def pointer_click(node):
@@ -240,9 +249,14 @@ def window_geometry(window):
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
+_screen = []
+
+
 def screen_size():
-    out = run(["xdotool", "getdisplaygeometry"]).stdout.split()
-    return int(out[0]), int(out[1])
+    if not _screen:
+        out = run(["xdotool", "getdisplaygeometry"]).stdout.split()
+        _screen.extend([int(out[0]), int(out[1])])
+    return tuple(_screen)
 
 
 def press_key(key, window=None, node=None):
@@ -317,6 +331,9 @@ class Program:
         env.setdefault("GSETTINGS_BACKEND", "memory")
         env.setdefault("LANGUAGE", "en")
         env.setdefault("LC_ALL", "C.UTF-8")
+        # A build with the address sanitizer would report GTK's one-time
+        # allocations at exit and change the exit status.
+        env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
         env.pop("GTK_A11Y", None)  # "none" would switch accessibility off
         return env
 

@@ -1,0 +1,120 @@
+// The stylesheet: sizes that follow the display scale, the background picture
+// and the file the program ships.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "settings/paths.hpp"
+#include "settings/style.hpp"
+#include "support/fixtures.hpp"
+
+namespace fs = std::filesystem;
+using testing_support::read_text;
+
+namespace {
+
+const std::string REFERENCE = "url(\"../pixmaps/background.jpg\")";
+
+std::string shipped_stylesheet() { return read_text(fs::path(settings::UI_DIR) / "dravonel.css"); }
+
+TEST(StyleScale, WorkedFactors) {
+  struct Case {
+    double factor;
+    const char* scaled;
+  };
+  const Case cases[] = {
+      {1.0, "a 200% b 150% c 125%"},
+      {0.85, "a 235% b 176% c 147%"},
+      {1.0625, "a 188% b 141% c 118%"},
+      {1.25, "a 160% b 120% c 100%"},
+      // 200 becomes 150 first, and then, with every other 150, 112.
+      {4.0 / 3.0, "a 112% b 112% c 100%"},
+      {1.5, "a 133% b 100% c 100%"},
+      {1.7, "a 118% b 100% c 100%"},
+      {2.0, "a 100% b 100% c 100%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.factor);
+    EXPECT_EQ(settings::scale_stylesheet("a 200% b 150% c 125%", c.factor), c.scaled);
+  }
+}
+
+TEST(StyleScale, FiguresInsideLongerNumbersChangeToo) {
+  EXPECT_EQ(settings::scale_stylesheet("2000", 0.85), "2350");
+}
+
+TEST(StyleBackground, ReferenceBecomesAbsolutePath) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the program on Windows names the picture relative to its folder";
+#endif
+  EXPECT_EQ(settings::locate_background("a { b: " + REFERENCE + "; }", "/opt/dravonel/pixmaps"),
+            "a { b: url(\"/opt/dravonel/pixmaps/background.jpg\"); }");
+  EXPECT_EQ(settings::locate_background(REFERENCE, "/home/my \"games\"/pixmaps"),
+            "url(\"/home/my \\\"games\\\"/pixmaps/background.jpg\")");
+}
+
+using StyleSheet = testing_support::TempHome;
+
+// The program rewrites the three figures wherever they stand, so anywhere but
+// in a percentage of their own they would corrupt a colour, a length or a
+// longer number.
+TEST_F(StyleSheet, ScalableFiguresStandOnlyAsPercentages) {
+  const std::string text = shipped_stylesheet();
+  for (const char* percentage : {"200%", "150%", "125%"})
+    EXPECT_NE(text.find(percentage), std::string::npos) << percentage;
+  const std::regex figure("(\\d?)(200|150|125)(%?)");
+  for (auto match = std::sregex_iterator(text.begin(), text.end(), figure);
+       match != std::sregex_iterator(); ++match) {
+    const auto line = std::count(text.begin(), text.begin() + match->position(), '\n') + 1;
+    EXPECT_TRUE((*match)[1].length() == 0 && (*match)[3].length() == 1)
+        << "line " << line << ": " << match->str();
+  }
+}
+
+TEST_F(StyleSheet, LoadsWithoutParserWarning) {
+  auto provider = Gtk::CssProvider::create();
+  std::vector<std::string> errors;
+  provider->signal_parsing_error().connect(
+      [&errors](const Glib::RefPtr<const Gtk::CssSection>& section, const Glib::Error& error) {
+        errors.push_back("line " + std::to_string(section->get_start_line() + 1) + ": " +
+                         error.what());
+      });
+  const std::string text = settings::locate_background(shipped_stylesheet(), settings::PIXMAPS_DIR);
+  EXPECT_NO_THROW(provider->load_from_data(text));
+  EXPECT_EQ(errors, std::vector<std::string>{});
+}
+
+using StyleGame = testing_support::GameTest;
+
+// The running program has installed the stylesheet: the main window's own
+// background, as its style paints it, is the picture. A picture that cannot
+// be loaded leaves one flat colour.
+TEST_F(StyleGame, BackgroundResolvesAfterStart) {
+  const std::string picture = (fs::path(settings::PIXMAPS_DIR) / "background.jpg").string();
+  const std::string text = settings::locate_background(shipped_stylesheet(), settings::PIXMAPS_DIR);
+  EXPECT_EQ(text.find(REFERENCE), std::string::npos);
+  EXPECT_NE(text.find("url(\"" + picture + "\")"), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(picture)) << picture;
+
+  Gtk::Window& window = *program().winGame;
+  const int width = window.get_allocated_width();
+  const int height = window.get_allocated_height();
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width, height);
+  window.get_style_context()->render_background(Cairo::Context::create(surface), 0, 0, width,
+                                                height);
+  surface->flush();
+  std::set<guint32> colours;
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* row = surface->get_data() + y * surface->get_stride();
+    colours.insert(*reinterpret_cast<const guint32*>(row));
+  }
+  EXPECT_GT(colours.size(), 1u);
+}
+
+}  // namespace
