@@ -94,9 +94,18 @@ void set_scene() {
     start_game(true);
     // Side A completes a rising diagonal.
     drop({0, 1, 1, 2, 2, 3, 2, 3, 3, 6, 3});
-    if (scene == "finished") {
-      for (Gtk::Window* window : Gtk::Window::list_toplevels())
-        if (window != app->winGame && window->get_visible()) window->hide();
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (window == app->winGame || !window->get_visible()) continue;
+      if (scene == "finished") {
+        window->hide();
+        continue;
+      }
+      // Without a window manager, GTK misplaces it at display scale 2.
+      int width = 0;
+      int height = 0;
+      window->get_size(width, height);
+      window->move((app->winGame->get_width() - width) / 2,
+                   (app->winGame->get_height() - height) / 2);
     }
     return;
   }
@@ -144,30 +153,38 @@ int main(int argc, char* argv[]) {
   output = argv[2];
   game::load();
   app = game::Game::create();
-  Glib::signal_idle().connect_once([] {
-    set_scene();
-    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
-      if (!window->get_visible() || !window->get_window()) continue;
-      g_signal_connect(window->get_window()->get_frame_clock()->gobj(), "after-paint",
-                       G_CALLBACK(+[](GdkFrameClock*, gpointer) { last_paint = g_get_monotonic_time(); }),
-                       nullptr);
-    }
-    scene_set = g_get_monotonic_time();
-    // The picture is taken once the windows have stopped painting: resizes,
-    // button transitions and the popover's animation are over.
-    Glib::signal_timeout().connect(
-        [] {
-          const gint64 now = g_get_monotonic_time();
-          if (now - scene_set < 1000000 || now - last_paint < 700000) {
-            if (now - scene_set < 30000000) return true;
-            std::cerr << "screenshot-scene: the windows never stopped painting\n";
-          }
-          if (status == 0) capture();
-          app->quit();
-          return false;
-        },
-        100);
-  });
+  // The main window opens in the middle of the screen and grows to the right
+  // and down when a game starts; from the corner it stays on the screen. The
+  // scene begins once the move is done, so that the winner's window opens
+  // over the main window where it then stands.
+  Glib::signal_idle().connect_once([] { app->winGame->move(0, 0); });
+  Glib::signal_timeout().connect_once(
+      [] {
+        set_scene();
+        for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+          if (!window->get_visible() || !window->get_window()) continue;
+          g_signal_connect(
+              window->get_window()->get_frame_clock()->gobj(), "after-paint",
+              G_CALLBACK(+[](GdkFrameClock*, gpointer) { last_paint = g_get_monotonic_time(); }),
+              nullptr);
+        }
+        scene_set = g_get_monotonic_time();
+        // The picture is taken once the windows have stopped painting:
+        // resizes, button transitions and the popover's animation are over.
+        Glib::signal_timeout().connect(
+            [] {
+              const gint64 now = g_get_monotonic_time();
+              if (now - scene_set < 1000000 || now - last_paint < 700000) {
+                if (now - scene_set < 30000000) return true;
+                std::cerr << "screenshot-scene: the windows never stopped painting\n";
+              }
+              if (status == 0) capture();
+              app->quit();
+              return false;
+            },
+            100);
+      },
+      500);
   char* arguments[] = {argv[0], nullptr};
   app->run(1, arguments);
   return status;

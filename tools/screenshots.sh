@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Takes pictures of Dravonel's main window under a virtual display, in light
 # and dark theme, at display scale 1 and 2, with and without the larger font,
-# in English and German.
+# in English and German, and once with the controls on the other side.
 #
 #   tools/screenshots.sh [BUILD_DIR] [OUTPUT_DIR] [VARIANT...]
 #
 # BUILD_DIR: an existing build folder, brought up to date with ninja; without
 # it a build is set up in /tmp/dravonel-shots-build. OUTPUT_DIR defaults to
 # /tmp/dravonel-shots. Naming variants (see the table below) takes only those.
-# Each picture is named VARIANT-SCENE.png, for example
-# dark-2x-en-quiz.png. The scenes come from tools/screenshot-scene.cpp, which
-# opens the real main window in one state of a game and captures it.
+# Each picture is named VARIANT-SCENE.png, for example dark-2x-en-quiz.png.
+# The scenes come from tools/screenshot-scene.cpp, which opens the real main
+# window in one state of a game and captures it.
 # Needs: xvfb-run, dbus-run-session, g++, pkg-config, ImageMagick (import).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,37 +43,37 @@ fi
 
 mkdir -p "$out"
 all_scenes="start options classic quiz finished victory"
-# name        theme  scale font   language  scenes
+# Dark theme, display scale, larger font, language, the drop buttons below the
+# board with the quiz card on the right (1), and the scenes.
 variants=(
-  "light-1x-en       False 1 False en  $all_scenes"
-  "dark-1x-en        True  1 False en  $all_scenes"
-  "light-2x-en       False 2 False en  classic quiz victory"
-  "dark-2x-en        True  2 False en  classic quiz victory"
-  "light-1x-large-en False 1 True  en  classic quiz victory"
-  "dark-1x-large-en  True  1 True  en  quiz finished"
-  "light-1x-de       False 1 False de  options quiz victory"
-  "dark-2x-large-de  True  2 True  de  options quiz victory"
+  "light-1x-en        False 1 False en 0 $all_scenes"
+  "dark-1x-en         True  1 False en 0 $all_scenes"
+  "light-2x-en        False 2 False en 0 classic quiz victory"
+  "dark-2x-en         True  2 False en 0 classic quiz victory"
+  "light-1x-large-en  False 1 True  en 0 classic quiz victory"
+  "dark-1x-large-en   True  1 True  en 0 quiz finished"
+  "light-1x-de        False 1 False de 0 options quiz victory"
+  "dark-2x-large-de   True  2 True  de 0 options quiz victory"
+  "light-1x-en-swap   False 1 False en 1 classic quiz"
 )
 
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY GTK_THEME
 status=0
 for variant in "${variants[@]}"; do
-  read -r name dark scale larger language scenes <<<"$variant"
+  read -r name dark scale larger language swap scenes <<<"$variant"
   if [ "$wanted" != "  " ] && [[ $wanted != *" $name "* ]]; then continue; fi
   home=$(mktemp -d /tmp/dravonel-shots-home-XXXXXX)
   mkdir -p "$home/.config/dravonel"
   printf '%s\n' "[General]" "dark_theme = $dark" "larger_font = $larger" \
-    "position_control = 0" "position_arrows = 0" "sound = False" "timer_length = 5" "" \
+    "position_control = $swap" "position_arrows = $swap" "sound = False" "timer_length = 5" "" \
     "[Vocabulary]" "selection = source" "default_folder = $home" "default_file = " "" \
     >"$home/.config/dravonel/config.ini"
-  # The main window opens in the middle of the screen and grows to the right
-  # and down when a game starts: the screen leaves room for that at scale 2.
   for scene in $scenes; do
     shot=$out/$name-$scene.png
     rm -f "$shot"
     HOME=$home GDK_SCALE=$scale LANGUAGE=$language LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory \
       NO_AT_BRIDGE=1 timeout -k 5 60 \
-      xvfb-run -a -s "-screen 0 4000x3000x24 -noreset" \
+      xvfb-run -a -s "-screen 0 3000x2400x24 -noreset" \
       dbus-run-session -- "$driver" "$scene" "$shot" </dev/null \
       2> >(grep -v 'Failed to set fd limit' >&2) || true
     if [ -s "$shot" ]; then
