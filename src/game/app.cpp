@@ -220,9 +220,14 @@ void Game::on_menuNew_clicked(GtkButton*) {
   }
 }
 
-bool Game::on_winGame_delete_event(GtkWidget*, GdkEvent*) {
-  if (btnNewGame->get_visible()) return false;
-  return !ask(N_("Do you want to quit the application?"), N_("Quit"));
+bool Game::on_winGame_delete_event(GtkWidget* window, GdkEvent* event) {
+  const bool keep =
+      !btnNewGame->get_visible() && !ask(N_("Do you want to quit the application?"), N_("Quit"));
+  // gtkmm keeps the window of a wrapped form alive and only hides it, so its
+  // destroy signal never comes: the closing window ends the program here. The
+  // menu's quit entry asks without an event and does its own ending.
+  if (!keep && event != nullptr) on_winGame_destroy(window);
+  return keep;
 }
 
 void Game::on_winGame_destroy(GtkWidget*) { save_and_quit(); }

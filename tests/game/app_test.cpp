@@ -248,6 +248,16 @@ TEST_F(GameTest, DestroyingTheWindowWritesNamesAndLists) {
   EXPECT_TRUE(fs::exists(settings::VOC_LISTS_FILE));
 }
 
+TEST_F(GameTest, ClosingTheWindowEndsTheProgramAndWritesBothFiles) {
+  game::team_names = {"Owls"};
+  run_with([this] {
+    app->winGame->close();  // as the title bar's close button does
+    testing_support::pump_until([] { return fs::exists(settings::TEAMS_FILE); });
+  });
+  EXPECT_EQ(read_text(settings::TEAMS_FILE), "Owls\n");
+  EXPECT_TRUE(fs::exists(settings::VOC_LISTS_FILE));
+}
+
 TEST_F(GameTest, QuitFromTheMenuAsksDuringAGame) {
   game::team_names = {"Owls", "Bats"};
   pretend_game_runs(program());

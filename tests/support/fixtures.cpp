@@ -121,7 +121,8 @@ void GameTest::TearDown() {
     // Running and quitting the application ends it as the program ends: it
     // shuts down and gives its name on the bus back for the next test.
     if (!ran_) run_with([] {});
-    if (app->winGame) gtk_widget_destroy(GTK_WIDGET(app->winGame->gobj()));
+    // Through the form: a test may have destroyed the window already.
+    if (app->form) gtk_widget_destroy(GTK_WIDGET(gtk_builder_get_object(app->form->builder->gobj(), "winGame")));
     pump();
     app.reset();
   }
