@@ -464,10 +464,10 @@ class Program:
         return children(self.app())
 
     def main_window(self, timeout=START_TIMEOUT):
-        return poll(lambda: self._showing_window("winGame"), timeout=timeout,
+        return poll(lambda: self.showing_window("winGame"), timeout=timeout,
                     what="the main window")
 
-    def _showing_window(self, ident):
+    def showing_window(self, ident):
         for window in self.windows():
             if window.get_accessible_id() == ident and is_showing(window):
                 return window
@@ -519,21 +519,31 @@ class Program:
             return None
         return poll(lookup, timeout=timeout, what=f"a message dialog {message!r}")
 
-    def answer_alert(self, alert, button_label):
+    @staticmethod
+    def dialog_button(alert, label):
+        """The button of a message dialog with this label (mnemonics aside)."""
         button = find(alert, lambda n: n.get_role_name() == "push button" and
-                      n.get_name().replace("_", "") == button_label)
+                      n.get_name().replace("_", "") == label)
         if button is None:
             names = [n.get_name() for n in find_all(alert, lambda n: n.get_role_name() ==
                                                     "push button")]
-            raise AssertionError(f"no button {button_label!r} in the dialog (buttons: {names})")
-        click(button)
+            raise AssertionError(f"no button {label!r} in the dialog (buttons: {names})")
+        return button
+
+    def answer_alert(self, alert, label):
+        """Presses a button of a dialog that leaves the program running."""
+        click(self.dialog_button(alert, label))
         poll(lambda: not is_showing(alert) or not self.alerts(), what="the dialog to close")
 
     # -- victory window ----------------------------------------------------
 
     def victory_window(self, timeout=UI_TIMEOUT):
-        return poll(lambda: self._showing_window("winVictory"), timeout=timeout,
+        return poll(lambda: self.showing_window("winVictory"), timeout=timeout,
                     what="the victory window")
+
+    def wait_victory_hidden(self, how, timeout=UI_TIMEOUT):
+        poll(lambda: self.showing_window("winVictory") is None, timeout=timeout,
+             what=f"{how} to hide the victory window")
 
     def victory_texts(self, window):
         """(title, top line, bottom line) of a victory window."""

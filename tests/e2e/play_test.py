@@ -213,9 +213,29 @@ def check_victory(program, title, top, bottom):
 
 
 def menu_quit(program):
-    program.click_id("menbtnGame")
-    program.wait_showing("menuQuit")
-    program.click_id("menuQuit", real=True)  # may open a modal dialog
+    """Menu, then Quit, with real pointer clicks (Quit may open a modal
+    dialog). A menu that shows up without a place on the screen is closed
+    and opened again, as a user would, and noted in the log."""
+    button = program.by_id("menbtnGame")
+    item = program.by_id("menuQuit")
+    for attempt in range(1, 4):
+        if not {"checked", "pressed"} & d.states(button):
+            program.click_id("menbtnGame", real=True)
+        program.wait_showing("menuQuit")
+        try:
+            d.steady_extents(item, timeout=3)
+            break
+        except d.WaitTimeout as error:
+            d.log(f"note: menu attempt {attempt}: {error}; menu button states "
+                  f"{sorted(d.states(button))}, popMenu showing "
+                  f"{d.is_showing(program.by_id('popMenu'))}")
+            if attempt == 3:
+                raise
+            if {"checked", "pressed"} & d.states(button):
+                program.click_id("menbtnGame", real=True)
+                d.poll(lambda: not {"checked", "pressed"} & d.states(button),
+                       what="the menu to close")
+    program.click_id("menuQuit", real=True)
 
 
 def close_button(program, real=False):
@@ -280,8 +300,7 @@ def case_classic_win_on_diagonal(suite):
         suite.shot("victory-window.png", victory)
         suite.shot("victory-screen.png")
         d.press_key("Escape", victory, window)
-        d.poll(lambda: program._showing_window("winVictory") is None,
-               what="Escape to hide the victory window")
+        program.wait_victory_hidden("Escape")
         check_game_over(program)
         check_board_shows(program, played)
         for cell in [(1, 1), (2, 2), (3, 3), (4, 4)]:
@@ -310,8 +329,7 @@ def case_second_game_draw(suite):
                        n.get_name() == "Close")
         expect(close is not None, "the victory window has no Close button")
         d.click(close)
-        d.poll(lambda: program._showing_window("winVictory") is None,
-               what="the close button to hide the victory window")
+        program.wait_victory_hidden("the close button")
         check_game_over(program)
         check_board_shows(program, first)
 
@@ -322,8 +340,7 @@ def case_second_game_draw(suite):
         window = check_victory(program, "Game finished!", "The game", "ended in a draw!")
         suite.shot("draw-window.png")
         d.press_key("Escape", other_xid(program, {main}), window)
-        d.poll(lambda: program._showing_window("winVictory") is None,
-               what="Escape to hide the draw window")
+        program.wait_victory_hidden("Escape")
         check_game_over(program)
         check_board_shows(program, played)
         for column, button in enumerate(position_buttons(program)):
@@ -391,8 +408,7 @@ def case_quit_during_game(suite):
 
         menu_quit(program)
         alert = check_quit_dialog(program)
-        d.click(d.find(alert, lambda n: n.get_role_name() == "push button" and
-                       n.get_name().replace("_", "") == "Quit"))
+        d.click(program.dialog_button(alert, "Quit"))
         status = program.wait_exit()
         expect_equal(status, 0, "exit status after Quit")
         teams = program.read_config("teams.txt")
@@ -412,8 +428,7 @@ def case_close_window_during_game(suite):
         play(program, [0])
         close_button(program, real=True)
         alert = check_quit_dialog(program)
-        d.click(d.find(alert, lambda n: n.get_role_name() == "push button" and
-                       n.get_name().replace("_", "") == "Quit"))
+        d.click(program.dialog_button(alert, "Quit"))
         status = program.wait_exit()
         expect_equal(status, 0, "exit status after closing the window")
         folder = os.path.dirname(program.config_path("teams.txt"))
