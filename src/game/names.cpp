@@ -1,7 +1,6 @@
 #include "game/names.hpp"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "game/app.hpp"
 #include "game/state.hpp"
@@ -11,11 +10,6 @@
 namespace game {
 
 namespace {
-
-bool path_exists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::exists(std::filesystem::u8path(path), error);
-}
 
 std::vector<std::string> read_entries_file(const std::string& path) {
   std::string text;
@@ -63,11 +57,11 @@ void get_voc_lists() {
   voc_list_current.reset();
   voc_lists.clear();
   for (std::string& path : read_entries_file(settings::VOC_LISTS_FILE))
-    if (path_exists(path)) voc_lists.push_back(std::move(path));
+    if (settings::path_exists(path)) voc_lists.push_back(std::move(path));
 }
 
 void show_voc_lists(Game& app) {
-  std::erase_if(voc_lists, [](const std::string& path) { return !path_exists(path); });
+  std::erase_if(voc_lists, [](const std::string& path) { return !settings::path_exists(path); });
   if (voc_lists.size() > 4) voc_lists.pop_back();
 
   app.btnVocabularyRecent->set_visible(!voc_lists.empty());

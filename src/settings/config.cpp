@@ -38,12 +38,6 @@ std::string lower(const std::string& text) {
   return result;
 }
 
-bool path_exists(const std::string& path) {
-  if (path.empty()) return false;
-  std::error_code error;
-  return fs::exists(fs::u8path(path), error);
-}
-
 const char* bool_text(bool value) { return value ? "True" : "False"; }
 
 enum class Kind { Bool, Int, Text };

@@ -30,7 +30,7 @@ std::string UI_DIR;
 
 namespace {
 
-bool path_exists(const fs::path& path) {
+bool exists_at(const fs::path& path) {
   std::error_code error;
   return fs::exists(path, error);
 }
@@ -45,12 +45,12 @@ std::string home_dir() {
 
 DataLocation locate_data(const fs::path& installed_data, const fs::path& installed_locale,
                          const fs::path& program_dir) {
-  if (path_exists(installed_data) && path_exists(installed_locale))
+  if (exists_at(installed_data) && exists_at(installed_locale))
     return {"", installed_data.string(), installed_locale.string()};
   std::error_code error;
   fs::path own = fs::absolute(program_dir, error).lexically_normal();
   fs::path root = own.parent_path();
-  if (!path_exists(root / "data")) root = own;
+  if (!exists_at(root / "data")) root = own;
   return {root.string(), (root / "data").string(), (root / "locale").string()};
 }
 

@@ -7,6 +7,7 @@
 
 
 #include <cerrno>
+#include <filesystem>
 
 #ifdef _WIN32
 #include <io.h>
@@ -49,6 +50,11 @@ std::string base_name(const std::string& path) {
   std::string result(name);
   g_free(name);
   return result;
+}
+
+bool path_exists(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::exists(std::filesystem::u8path(path), error);
 }
 
 bool is_utf8(std::string_view text) {

@@ -24,6 +24,9 @@ std::string base_name(const std::string& path);
 
 bool is_utf8(std::string_view text);
 
+// Whether anything exists at a UTF-8 path; an empty path names nothing.
+bool path_exists(const std::string& path);
+
 // Reads a whole file; answers false when it cannot be opened or read.
 bool read_file(const std::string& path, std::string& content);
 
