@@ -42,7 +42,6 @@ bool probe_temporary(const std::string& temporary, bool& created) {
 // knows no quoting.
 bool writable_field(std::string_view field) { return field.find_first_of(",;\t\r\n") == std::string_view::npos; }
 
-
 }  // namespace
 
 std::string write_vocabulary(const std::string& voc_file_path) {

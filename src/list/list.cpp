@@ -44,8 +44,6 @@ bool record_fields(std::string_view line, std::string_view (&fields)[3]) {
   return true;
 }
 
-
-
 }  // namespace
 
 ReadResult parse_vocabulary(std::string_view text) {
@@ -61,7 +59,6 @@ ReadResult parse_vocabulary(std::string_view text) {
   std::unordered_map<std::string_view, std::vector<Pair>*> known;
   std::string_view last_name;
   std::vector<Pair>* last_pairs = nullptr;
-  bool any_record = false;
 
   std::size_t start = 0;
   while (start < text.size()) {
@@ -80,16 +77,13 @@ ReadResult parse_vocabulary(std::string_view text) {
         last_pairs = found->second;
       }
       last_pairs->push_back(Pair{std::string(fields[1]), std::string(fields[2])});
-      any_record = true;
     }
     // LF, CR LF or a lone CR; the end of the text ends the last line.
     start = stop + 1;
     if (stop + 1 < text.size() && text[stop] == '\r' && text[stop + 1] == '\n') ++start;
   }
 
-  if (!any_record) {
-    result.units.clear();
-    result.unit_order.clear();
+  if (result.unit_order.empty()) {
     result.secondary_text = _("The data has to be separated by comma, semicolon or tab.");
   }
   return result;
