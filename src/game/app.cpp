@@ -18,6 +18,11 @@ const std::vector<form::Handler> Game::handlers = {
     FORM_HANDLER(Game, on_menuNew_clicked),
     FORM_HANDLER(Game, on_menuQuit_clicked),
     FORM_HANDLER(Game, on_btnPosition_clicked),
+    FORM_HANDLER(Game, on_btnPlayer_clicked),
+    FORM_HANDLER(Game, on_btnVocable_clicked),
+    FORM_HANDLER(Game, on_btnTranslation_clicked),
+    FORM_HANDLER(Game, on_btnTeamA_clicked),
+    FORM_HANDLER(Game, on_btnTeamB_clicked),
     FORM_HANDLER(Game, on_btnNoTeam_clicked),
     FORM_HANDLER(Game, on_btnDiskTeamA_clicked),
     FORM_HANDLER(Game, on_btnDiskTeamB_clicked),
@@ -127,6 +132,7 @@ void Game::do_startup() {
   setup_control_layout(*this);
   harmonize_size_of_options_window(*this);
   build_disks(*this);
+  describe_quiz_controls(*this);
   get_team_names();
   get_voc_lists();
 }
@@ -237,6 +243,7 @@ void Game::on_menuQuit_clicked(GtkButton*) {
 }
 
 void Game::save_and_quit() {
+  countdown.stop();
   save_team_names();
   save_voc_lists();
   quit();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "form/form.hpp"
+#include "game/round.hpp"
 
 namespace game {
 
@@ -83,6 +84,11 @@ class Game : public Gtk::Application {
   void on_menuNew_clicked(GtkButton* entry);
   void on_menuQuit_clicked(GtkButton* entry);
   void on_btnPosition_clicked(GtkButton* button);
+  void on_btnPlayer_clicked(GtkButton* button);
+  void on_btnVocable_clicked(GtkButton* button);
+  void on_btnTranslation_clicked(GtkButton* button);
+  void on_btnTeamA_clicked(GtkButton* button);
+  void on_btnTeamB_clicked(GtkButton* button);
   void on_btnNoTeam_clicked(GtkButton* button);
   void on_btnDiskTeamA_clicked(GtkButton* button);
   void on_btnDiskTeamB_clicked(GtkButton* button);
@@ -105,6 +111,11 @@ class Game : public Gtk::Application {
 
   static const std::vector<form::Handler> handlers;
 
+  // The quiz round's countdown and its source of chance; tests replace the
+  // ticker and the random source.
+  Countdown countdown;
+  RandomIndex random = system_random();
+
  protected:
   Game();
   void on_startup() override;
@@ -120,6 +131,13 @@ class Game : public Gtk::Application {
 
   std::optional<std::string> startup_error_;
 };
+
+// One second of the countdown: answers true while it goes on. At zero it
+// shows a vocable drawn from the game's units.
+bool select_vocable(Game& app);
+// Names the player and vocable buttons for screen readers after the round's
+// state, which their labels alone do not tell.
+void describe_quiz_controls(Game& app);
 
 void share_widgets_with_settings(Game& app);
 void setup_theme_and_headerbar(Game& app);

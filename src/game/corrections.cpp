@@ -44,6 +44,7 @@ void Game::on_btnDiskDelete_clicked(GtkButton*) {
     gtk_style_context_remove_class(style, "colorB");
     describe_disk(*disk);
     change_disks_sensitivity(*disk, false);
+    if (column_full[disk->x]) reopen_column(disk->x);
   }
   close_popover(*popDisk);
 }

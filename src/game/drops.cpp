@@ -2,6 +2,8 @@
 
 #include <atk/atk.h>
 
+#include <algorithm>
+
 #include "game/app.hpp"
 #include "game/board.hpp"
 #include "game/state.hpp"
@@ -65,6 +67,17 @@ void color_position_buttons(bool booleanA, bool booleanB) {
   }
 }
 
+void reopen_column(int column) {
+  column_full[column] = false;
+  const bool a_drops = teamA->active;
+  const bool b_drops = teamB->active;
+  if (a_drops || b_drops) {
+    position_buttons[column]->set_sensitive(true);
+    color_position_buttons(a_drops, b_drops);
+  }
+  describe_position_button(column);
+}
+
 void Game::on_btnPosition_clicked(GtkButton* button) {
   const int column = column_of(button);
   for (auto disk = disks.rbegin(); disk != disks.rend(); ++disk) {
@@ -95,7 +108,7 @@ void Game::on_btnPosition_clicked(GtkButton* button) {
     break;
   }
 
-  if (std::count(column_full.begin(), column_full.end(), true) == 7) {
+  if (std::all_of(disks.begin(), disks.end(), [](const Disk& disk) { return disk.dropped; })) {
     teamA->active = false;
     teamB->active = false;
     show_victory_message(*this);
@@ -115,6 +128,8 @@ void show_victory_message(Game& app) {
 }
 
 void reset_game(Game& app, bool full_reset) {
+  // Nothing of the ended round may act on the board afterwards.
+  app.countdown.stop();
   for (Disk& disk : disks) {
     gtk_widget_set_sensitive(disk.button, false);
     if (full_reset) {
@@ -138,10 +153,11 @@ void reset_game(Game& app, bool full_reset) {
     change_position_buttons_visibility(false);
   } else {
     for (Gtk::Widget* child : app.boxGameControl->get_children())
-      if (G_OBJECT_TYPE(child->gobj()) == GTK_TYPE_BUTTON) child->set_sensitive(false);
+      if (GTK_IS_BUTTON(child->gobj())) child->set_sensitive(false);
     for (Gtk::Button* button : position_buttons) button->set_sensitive(false);
     for (Gtk::Widget* child : app.gridWinner->get_children()) child->set_sensitive(false);
   }
+  describe_quiz_controls(app);
   app.btnNewGame->show();
   if (!app.winGame->is_maximized()) app.winGame->resize(1, 1);
 }

@@ -16,6 +16,9 @@ class Game;
 extern std::array<bool, 7> column_full;
 
 void change_position_buttons_sensitivity(bool sensitive);
+// A corrected column has a free cell again: its marker goes, and its button
+// opens at once when a side holds the turn.
+void reopen_column(int column);
 void change_position_buttons_visibility(bool visible);
 void color_position_buttons(bool booleanA, bool booleanB);
 void show_victory_message(Game& app);
@@ -24,6 +27,9 @@ void reset_game(Game& app, bool full_reset);
 // Plays one of the program's cues from SOUNDS_DIR, unless sound is off.
 // Returns at once; a cue that cannot be played is silently skipped.
 void play_sound(const std::string& file_name);
+// Starts playing a WAV file in the background: the platform player's answer,
+// 0 when it plays.
+int start_wav(const std::string& path);
 
 // Called with the name of each cue that play_sound starts; lets tests observe
 // the cues without listening.

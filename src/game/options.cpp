@@ -142,6 +142,7 @@ void set_player_number(Game& app, bool duel_mode) {
 }
 
 void setup_game(Game& app, bool classic_mode) {
+  app.countdown.stop();
   if (!classic_mode) {
     std::vector<std::string> labels;
     voc_active.clear();
@@ -172,6 +173,7 @@ void setup_game(Game& app, bool classic_mode) {
   change_position_buttons_sensitivity(classic_mode);
   color_position_buttons(classic_mode, false);
   app.boxGameControl->set_visible(!classic_mode);
+  describe_quiz_controls(app);
   if (!app.winGame->is_maximized()) app.winGame->resize(1, 1);
 }
 

@@ -19,6 +19,7 @@ std::optional<VocList> voc_list_current;
 std::vector<list::Pair> voc_active;
 int player_number = 0;
 std::vector<int> players;
+std::string translation;
 
 std::vector<std::string> team_names;
 std::vector<std::string> voc_lists;

@@ -45,6 +45,8 @@ extern std::optional<VocList> voc_list_current;
 extern std::vector<list::Pair> voc_active;
 extern int player_number;
 extern std::vector<int> players;
+// The other text of the pair on show: what the translation button reveals.
+extern std::string translation;
 
 // Remembered across runs.
 extern std::vector<std::string> team_names;

@@ -131,10 +131,11 @@ TEST_F(GameTest, StartsInTheStateOfAFullReset) {
   for (Gtk::Button* button : game::position_buttons) EXPECT_FALSE(button->get_visible());
   EXPECT_EQ(app->btnPlayer->get_label(), "?");
   EXPECT_EQ(app->lblTranslation->get_text(), "");
-  for (Gtk::Button* button : {app->btnTranslation, app->btnTeamA, app->btnTeamB, app->btnNoTeam}) {
+  for (Gtk::Button* button : {app->btnTranslation, app->btnTeamA, app->btnTeamB, app->btnNoTeam})
     EXPECT_FALSE(button->get_sensitive());
+  for (Gtk::Button* button : {app->btnTeamA, app->btnTeamB, app->btnNoTeam})
     EXPECT_EQ(button->get_label(), "");
-  }
+  EXPECT_EQ(app->btnTranslation->get_label(), "Translation");
   EXPECT_FALSE(app->btnListSelectAll->get_sensitive());
   EXPECT_EQ(app->noteOptions->get_current_page(), 0);
   EXPECT_EQ(app->gridTeams->get_parent(), app->boxTeamMode);

@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include <canberra.h>
+
 #include "game/app.hpp"
 #include "game/board.hpp"
 #include "game/drops.hpp"
 #include "game/state.hpp"
 #include "settings/config.hpp"
+#include "settings/paths.hpp"
 #include "support/fixtures.hpp"
 #include "victory/victory.hpp"
 
@@ -184,6 +187,16 @@ TEST_F(Drops, SoundOffPlaysNothing) {
   drop(6);
   settings::sound = true;
   EXPECT_TRUE(cues.empty());
+}
+
+TEST_F(Drops, TheGamesSettingAloneDecidesOverSound) {
+  // Many desktops switch event sounds off; the cues are the game's own.
+  // No sound device under test: the cue gets past the switch and fails
+  // further on, quietly.
+  Gtk::Settings::get_default()->property_gtk_enable_event_sounds() = false;
+  EXPECT_NE(game::start_wav(settings::SOUNDS_DIR + "/drop.wav"), CA_ERROR_DISABLED);
+  Gtk::Settings::get_default()->property_gtk_enable_event_sounds() = true;
+  game::play_sound("drop.wav");
 }
 
 TEST_F(Drops, FullResetClearsTheBoardForTheNextGame) {

@@ -39,6 +39,10 @@ TEST_F(German, TextsOfTheFormsAndOfTheCodeAreGerman) {
   app->noteOptions->set_current_page(2);
   EXPECT_EQ(app->lblTeamA->get_text(), "Spieler A");
   EXPECT_STREQ(settings::_("Unit {}"), "Lektion {}");
+  EXPECT_EQ(app->btnTranslation->get_label(), "Übersetzung");
+  EXPECT_STREQ(settings::_("No. {}"), "Nr. {}");
+  EXPECT_STREQ(atk_object_get_name(app->btnTeamA->get_accessible()->gobj()), "Zug an Team A geben");
+  EXPECT_STREQ(atk_object_get_name(app->btnPlayer->get_accessible()->gobj()), "Auslosen, wer antwortet");
   testing_support::DialogAnswer ok(Gtk::RESPONSE_OK);
   game::show_warning_dialog(*app->winGame, settings::_("Please type in two different names!"));
   EXPECT_EQ(ok.text(), "Bitte gib zwei verschiedene Namen ein!");

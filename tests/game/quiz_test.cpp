@@ -1,0 +1,504 @@
+// The quiz round and the disk corrections, played through the main window's
+// widgets with the countdown's seconds and the chance under the test's hand.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/app.hpp"
+#include "game/board.hpp"
+#include "game/drops.hpp"
+#include "game/options.hpp"
+#include "game/state.hpp"
+#include "settings/config.hpp"
+#include "support/fixtures.hpp"
+
+using testing_support::GameTest;
+using testing_support::pump;
+
+namespace {
+
+bool has_class(Gtk::Widget& widget, const char* name) {
+  return widget.get_style_context()->has_class(name);
+}
+bool has_class(GtkWidget* widget, const char* name) {
+  return gtk_style_context_has_class(gtk_widget_get_style_context(widget), name);
+}
+std::string accessible_name(Gtk::Widget& widget) {
+  return atk_object_get_name(widget.get_accessible()->gobj());
+}
+game::Disk& at(int x, int y) { return game::disks[(5 - y) * 7 + x]; }
+
+int visible_victory_windows() {
+  int count = 0;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item; item = item->next) {
+    const char* id = atk_object_get_accessible_id(gtk_widget_get_accessible(GTK_WIDGET(item->data)));
+    if (id && std::string(id) == "winVictory" && gtk_widget_get_visible(GTK_WIDGET(item->data))) ++count;
+  }
+  g_list_free(toplevels);
+  return count;
+}
+
+class Quiz : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    game::sound_observer = [this](const std::string& cue) { cues.push_back(cue); };
+    app->countdown.ticker = [this](std::function<bool()> tick) -> std::function<void()> {
+      ticking = std::move(tick);
+      return [this] {
+        ticking = nullptr;
+        ++cancelled;
+      };
+    };
+    app->random = [this](std::size_t count) {
+      asked.push_back(count);
+      if (chance.empty()) return std::size_t{0};
+      const std::size_t next = chance.front() % count;
+      chance.pop_front();
+      return next;
+    };
+  }
+  void TearDown() override {
+    game::sound_observer = nullptr;
+    settings::timer_length = 5;
+    settings::selection = "source";
+    GameTest::TearDown();
+  }
+
+  void start(int page, const std::string& list_text = "1,dog,Hund\n1,cat,Katze\n2,45,fünfundvierzig\n") {
+    const auto list = home / "words.csv";
+    testing_support::write_text(list, list_text);
+    app->btnNewGame->clicked();
+    // As a user does, wait for the options to show before answering them.
+    testing_support::pump_until([this] { return app->popOptions->get_mapped(); });
+    app->noteOptions->set_current_page(page);
+    game::load_vocabulary_list(program(), list.string());
+    app->btnListSelectAll->clicked();
+    app->cmbPlayerNo->set_active(0);
+    app->entTeamA->set_text("Owls");
+    app->entTeamB->set_text("Foxes");
+    program().form->get<Gtk::Button>("btnOptionsApply")->clicked();
+    pump();
+    cues.clear();
+  }
+  void start_team() { start(0); }
+  void start_duel() { start(1); }
+
+  // Lets one second pass on the countdown's timer.
+  void second() {
+    ASSERT_TRUE(ticking) << "no countdown is running";
+    if (!ticking()) ticking = nullptr;
+  }
+  void seconds_until_vocable() {
+    for (int i = 0; i < 100 && ticking; ++i) second();
+  }
+
+  // From the draw to the award of the turn, as the teacher clicks through.
+  void round_to(Gtk::Button* winner) {
+    if (app->btnPlayer->get_visible()) app->btnPlayer->clicked();
+    app->btnVocable->clicked();
+    seconds_until_vocable();
+    app->btnTranslation->clicked();
+    winner->clicked();
+  }
+
+  void drop(int column) { game::position_buttons[column]->clicked(); }
+
+  void expect_blank_winners() {
+    for (Gtk::Button* winner : {app->btnTeamA, app->btnTeamB, app->btnNoTeam}) {
+      EXPECT_FALSE(winner->get_sensitive());
+      EXPECT_EQ(winner->get_label(), "");
+    }
+    EXPECT_FALSE(has_class(*app->btnTeamA, "colorA"));
+    EXPECT_FALSE(has_class(*app->btnTeamB, "colorB"));
+  }
+  void expect_positions_closed() {
+    EXPECT_FALSE(game::teamA->active);
+    EXPECT_FALSE(game::teamB->active);
+    for (Gtk::Button* button : game::position_buttons) {
+      EXPECT_FALSE(button->get_sensitive());
+      EXPECT_EQ(button->get_label(), "");
+    }
+  }
+
+  std::function<bool()> ticking;
+  int cancelled = 0;
+  std::deque<std::size_t> chance;
+  std::vector<std::size_t> asked;
+  std::vector<std::string> cues;
+};
+
+TEST_F(Quiz, TeamRoundFromTheDrawToTheAward) {
+  start_team();
+  EXPECT_EQ(accessible_name(*app->btnPlayer), "Draw the player who answers");
+  chance = {2};
+  app->btnPlayer->clicked();
+  EXPECT_EQ(app->btnPlayer->get_label(), "No. 3");
+  EXPECT_EQ(accessible_name(*app->btnPlayer), "No. 3 answers: draw another player");
+  EXPECT_TRUE(app->btnVocable->get_sensitive());
+  EXPECT_EQ(app->lblVocable->get_text(), "?");
+  EXPECT_EQ(accessible_name(*app->btnVocable), "Start the countdown");
+
+  chance = {1};
+  app->btnVocable->clicked();
+  std::vector<std::string> shown{app->lblVocable->get_text()};
+  EXPECT_EQ(accessible_name(*app->btnVocable), "Countdown running");
+  while (ticking) {
+    second();
+    shown.push_back(app->lblVocable->get_text());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1", "cat"}));
+  EXPECT_EQ(accessible_name(*app->btnVocable), "Skip this vocable and count down again");
+  EXPECT_TRUE(app->btnTranslation->get_sensitive());
+  EXPECT_EQ(app->btnTranslation->get_label(), "Translation");
+  EXPECT_EQ(app->lblTranslation->get_text(), "?");
+  expect_blank_winners();
+
+  app->btnTranslation->clicked();
+  EXPECT_EQ(app->lblTranslation->get_text(), "Katze");
+  EXPECT_EQ(app->btnTeamA->get_label(), "A");
+  EXPECT_EQ(app->btnTeamB->get_label(), "B");
+  EXPECT_EQ(app->btnNoTeam->get_label(), "X");
+  EXPECT_TRUE(has_class(*app->btnTeamA, "colorA"));
+  EXPECT_TRUE(has_class(*app->btnTeamB, "colorB"));
+  EXPECT_EQ(accessible_name(*app->btnTeamA), "Give the turn to team A");
+  expect_positions_closed();
+
+  app->btnTeamA->clicked();
+  EXPECT_TRUE(game::teamA->active);
+  for (Gtk::Button* button : game::position_buttons) {
+    EXPECT_TRUE(button->get_sensitive());
+    EXPECT_EQ(button->get_label(), "▼");
+    EXPECT_TRUE(has_class(*button, "colorA"));
+  }
+  app->btnTeamB->clicked();
+  EXPECT_TRUE(game::teamB->active);
+  EXPECT_FALSE(game::teamA->active);
+  for (Gtk::Button* button : game::position_buttons) {
+    EXPECT_TRUE(has_class(*button, "colorB"));
+    EXPECT_FALSE(has_class(*button, "colorA"));
+  }
+  app->btnNoTeam->clicked();
+  expect_positions_closed();
+  expect_blank_winners();
+  EXPECT_EQ(app->btnPlayer->get_label(), "?");
+  EXPECT_FALSE(app->btnVocable->get_sensitive());
+  EXPECT_EQ(app->lblVocable->get_text(), "");
+  EXPECT_FALSE(app->btnTranslation->get_sensitive());
+  EXPECT_EQ(app->lblTranslation->get_text(), "");
+  EXPECT_TRUE(cues.empty()) << "X drops nothing";
+}
+
+TEST_F(Quiz, ClicksDuringACountNeverStartASecondOne) {
+  for (int length : {5, 12}) {
+    settings::timer_length = length;
+    start_team();
+    app->btnPlayer->clicked();
+    app->btnVocable->clicked();
+    second();
+    app->btnVocable->clicked();
+    app->btnVocable->clicked();
+    EXPECT_EQ(app->lblVocable->get_text(), std::to_string(length - 1)) << length;
+    int seconds_left = 0;
+    while (ticking) {
+      second();
+      ++seconds_left;
+    }
+    EXPECT_EQ(seconds_left, length - 1) << "one per second, whatever the clicks";
+    EXPECT_EQ(cancelled, 0);
+    app->btnNoTeam->clicked();
+    app->btnNewGame->show();
+  }
+}
+
+TEST_F(Quiz, AClickDuringACountStillWithdrawsAnAwardedTurn) {
+  start_team();
+  round_to(app->btnTeamA);
+  ASSERT_TRUE(game::teamA->active);
+  app->btnVocable->clicked();  // skips the vocable: a new count starts
+  EXPECT_EQ(app->lblVocable->get_text(), "5");
+  expect_positions_closed();
+  expect_blank_winners();
+  EXPECT_FALSE(app->btnTranslation->get_sensitive());
+  EXPECT_EQ(app->lblTranslation->get_text(), "");
+}
+
+TEST_F(Quiz, AVocableOfDigitsCanBeSkippedLikeAnyOther) {
+  start_team();
+  app->btnPlayer->clicked();
+  chance = {2};
+  app->btnVocable->clicked();
+  seconds_until_vocable();
+  ASSERT_EQ(app->lblVocable->get_text(), "45");
+  app->btnVocable->clicked();
+  EXPECT_EQ(app->lblVocable->get_text(), "5");
+  EXPECT_TRUE(app->countdown.running());
+}
+
+TEST_F(Quiz, SelectionDecidesWhichTextIsShownAndWhichRevealed) {
+  struct Case {
+    const char* selection;
+    std::deque<std::size_t> chance;
+    const char* shown;
+    const char* revealed;
+  };
+  const Case cases[] = {
+      {"source", {0}, "dog", "Hund"},
+      {"target", {0}, "Hund", "dog"},
+      {"both", {1, 1}, "Katze", "cat"},
+      {"both", {1, 0}, "cat", "Katze"},
+  };
+  start_duel();
+  for (const Case& c : cases) {
+    settings::selection = c.selection;
+    chance = c.chance;
+    app->btnVocable->clicked();
+    seconds_until_vocable();
+    EXPECT_EQ(app->lblVocable->get_text(), c.shown) << c.selection;
+    app->btnTranslation->clicked();
+    EXPECT_EQ(app->lblTranslation->get_text(), c.revealed) << c.selection;
+    app->btnNoTeam->clicked();
+  }
+}
+
+TEST_F(Quiz, APlayerDrawDuringACountEndsItWithoutAVocable) {
+  start_team();
+  app->btnPlayer->clicked();
+  app->btnVocable->clicked();
+  second();
+  app->btnPlayer->clicked();
+  EXPECT_FALSE(ticking) << "the draw stops the count's timer";
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(app->lblVocable->get_text(), "?");
+  EXPECT_FALSE(app->btnTranslation->get_sensitive());
+  app->btnVocable->clicked();
+  EXPECT_EQ(app->lblVocable->get_text(), "5") << "a fresh count starts at once";
+}
+
+TEST_F(Quiz, PlayerCycleOfFourThenANewCycle) {
+  start_team();
+  std::set<std::string> drawn;
+  for (int i = 0; i < 4; ++i) {
+    chance = {3};
+    app->btnPlayer->clicked();
+    drawn.insert(app->btnPlayer->get_label());
+  }
+  EXPECT_EQ(drawn, (std::set<std::string>{"No. 1", "No. 2", "No. 3", "No. 4"}));
+  app->btnPlayer->clicked();
+  EXPECT_EQ(asked, (std::vector<std::size_t>{4, 3, 2, 1, 4}));
+}
+
+TEST_F(Quiz, TimerLengthBelowOneCountsAsOne) {
+  settings::timer_length = 0;
+  start_duel();
+  app->btnVocable->clicked();
+  EXPECT_EQ(app->lblVocable->get_text(), "1");
+  second();
+  EXPECT_EQ(app->lblVocable->get_text(), "dog");
+  EXPECT_FALSE(ticking);
+}
+
+TEST_F(Quiz, DuelRoundRunsFromTheReadyStateBackToIt) {
+  start_duel();
+  EXPECT_FALSE(app->btnPlayer->get_visible());
+  EXPECT_TRUE(app->btnVocable->get_sensitive());
+  EXPECT_EQ(app->lblVocable->get_text(), "?");
+  round_to(app->btnTeamB);
+  EXPECT_TRUE(game::teamB->active);
+  drop(3);
+  EXPECT_EQ(cues, std::vector<std::string>{"drop.wav"});
+  EXPECT_EQ(at(3, 0).color, game::COLOR_B);
+  EXPECT_FALSE(gtk_widget_get_sensitive(at(3, 0).button)) << "no corrections in Duel mode";
+  EXPECT_EQ(app->lblVocable->get_text(), "?");
+  EXPECT_TRUE(app->btnVocable->get_sensitive());
+  expect_positions_closed();
+  expect_blank_winners();
+
+  round_to(app->btnTeamA);
+  app->btnNoTeam->clicked();
+  EXPECT_EQ(app->lblVocable->get_text(), "?");
+  EXPECT_TRUE(app->btnVocable->get_sensitive());
+  expect_positions_closed();
+}
+
+TEST_F(Quiz, ASecondLookAtTheTranslationWithdrawsTheTurn) {
+  start_team();
+  round_to(app->btnTeamA);
+  app->btnTranslation->clicked();
+  expect_positions_closed();
+  EXPECT_TRUE(app->btnTeamA->get_sensitive()) << "the turn may be awarded again";
+}
+
+TEST_F(Quiz, ACountRunningWhenTheGameEndsNeverActsAfterwards) {
+  start_team();
+  app->btnPlayer->clicked();
+  app->btnVocable->clicked();
+  game::teamA->active = true;
+  game::show_victory_message(program());
+  EXPECT_FALSE(app->countdown.running());
+  EXPECT_FALSE(ticking);
+  EXPECT_EQ(app->lblVocable->get_text(), "5");
+  for (Gtk::Button* button : {app->btnPlayer, app->btnVocable, app->btnTranslation})
+    EXPECT_FALSE(button->get_sensitive()) << button->get_name();
+  for (Gtk::Button* button : game::position_buttons) EXPECT_FALSE(button->get_sensitive());
+}
+
+TEST_F(Quiz, ANewGameStopsTheCountOfTheAbortedOne) {
+  start_duel();
+  app->btnVocable->clicked();
+  {
+    testing_support::DialogAnswer abort(Gtk::RESPONSE_YES);
+    program().on_menuNew_clicked(nullptr);
+  }
+  EXPECT_FALSE(app->countdown.running());
+  EXPECT_FALSE(ticking);
+  EXPECT_TRUE(app->popOptions->get_visible());
+}
+
+TEST_F(Quiz, EndOfAQuizGameLocksTheRoundsButtons) {
+  start_team();
+  round_to(app->btnTeamA);
+  game::teamB->active = false;
+  game::show_victory_message(program());
+  for (Gtk::Button* button : {app->btnPlayer, app->btnVocable, app->btnTranslation, app->btnTeamA,
+                              app->btnTeamB, app->btnNoTeam})
+    EXPECT_FALSE(button->get_sensitive()) << button->get_name();
+}
+
+class Corrections : public Quiz {
+ protected:
+  void SetUp() override {
+    Quiz::SetUp();
+    start_team();
+  }
+  void drop_for(Gtk::Button* side, int column) {
+    round_to(side);
+    drop(column);
+  }
+  void open_at(const game::Disk& disk) {
+    ASSERT_TRUE(gtk_widget_get_sensitive(disk.button)) << "only the top disk can be corrected";
+    gtk_button_clicked(GTK_BUTTON(disk.button));
+    EXPECT_TRUE(app->popDisk->get_visible());
+    EXPECT_EQ(GTK_WIDGET(app->popDisk->get_relative_to()->gobj()), disk.button);
+  }
+  Gtk::Button& popover_button(const char* id) { return *program().form->get<Gtk::Button>(id); }
+};
+
+TEST_F(Corrections, ADropHandsClickabilityToTheNewTopDisk) {
+  drop_for(app->btnTeamA, 2);
+  EXPECT_TRUE(gtk_widget_get_sensitive(at(2, 0).button));
+  drop_for(app->btnTeamB, 2);
+  EXPECT_TRUE(gtk_widget_get_sensitive(at(2, 1).button));
+  EXPECT_FALSE(gtk_widget_get_sensitive(at(2, 0).button));
+  EXPECT_EQ(cues, (std::vector<std::string>{"drop.wav", "drop.wav"}));
+  EXPECT_FALSE(app->btnVocable->get_sensitive()) << "back to the player draw";
+}
+
+TEST_F(Corrections, RecolourAndRemoveTheTopDisk) {
+  drop_for(app->btnTeamA, 2);
+  drop_for(app->btnTeamA, 2);
+  open_at(at(2, 1));
+  popover_button("btnDiskTeamB").clicked();
+  pump();
+  EXPECT_EQ(at(2, 1).color, game::COLOR_B);
+  EXPECT_TRUE(has_class(at(2, 1).button, "colorB"));
+  EXPECT_FALSE(has_class(at(2, 1).button, "colorA"));
+  EXPECT_TRUE(at(2, 1).dropped);
+  EXPECT_TRUE(gtk_widget_get_sensitive(at(2, 1).button));
+  EXPECT_TRUE(cues.size() == 2) << "a recolouring that does not win is silent";
+
+  open_at(at(2, 1));
+  popover_button("btnDiskDelete").clicked();
+  EXPECT_FALSE(at(2, 1).dropped);
+  EXPECT_FALSE(gtk_widget_get_sensitive(at(2, 1).button));
+  EXPECT_FALSE(has_class(at(2, 1).button, "colorB"));
+  EXPECT_TRUE(gtk_widget_get_sensitive(at(2, 0).button)) << "the disk beneath is the top again";
+
+  open_at(at(2, 0));
+  popover_button("btnDiskDelete").clicked();
+  for (int y = 0; y < 6; ++y) EXPECT_FALSE(gtk_widget_get_sensitive(at(2, y).button)) << y;
+
+  drop_for(app->btnTeamB, 2);
+  EXPECT_TRUE(at(2, 0).dropped) << "the next disk lands in the freed cell";
+  EXPECT_EQ(at(2, 0).color, game::COLOR_B);
+}
+
+TEST_F(Corrections, ARecolouringThatMakesFourEndsTheGameForItsNewOwner) {
+  for (int column : {0, 1, 2}) drop_for(app->btnTeamA, column);
+  drop_for(app->btnTeamB, 3);
+  round_to(app->btnTeamB);  // B holds the turn when the teacher corrects
+  open_at(at(3, 0));
+  cues.clear();
+  popover_button("btnDiskTeamA").clicked();
+  pump();
+  EXPECT_EQ(visible_victory_windows(), 1);
+  EXPECT_TRUE(game::teamA->active);
+  EXPECT_FALSE(game::teamB->active);
+  EXPECT_EQ(cues, std::vector<std::string>{"victory.wav"});
+  EXPECT_TRUE(app->btnNewGame->get_visible());
+  for (const game::Disk& disk : game::disks) EXPECT_FALSE(gtk_widget_get_sensitive(disk.button));
+}
+
+TEST_F(Corrections, RemovingTheTopOfAFullColumnOpensItAgain) {
+  for (int i = 0; i < 6; ++i) drop_for(i % 2 ? app->btnTeamB : app->btnTeamA, 4);
+  ASSERT_TRUE(game::column_full[4]);
+  EXPECT_EQ(accessible_name(*game::position_buttons[4]), "Column 5 is full");
+
+  // While a side holds the turn the column opens at once, in its colour.
+  round_to(app->btnTeamA);
+  EXPECT_FALSE(game::position_buttons[4]->get_sensitive());
+  open_at(at(4, 5));
+  popover_button("btnDiskDelete").clicked();
+  EXPECT_FALSE(game::column_full[4]);
+  EXPECT_TRUE(game::position_buttons[4]->get_sensitive());
+  EXPECT_EQ(game::position_buttons[4]->get_label(), "▼");
+  EXPECT_TRUE(has_class(*game::position_buttons[4], "colorA"));
+  EXPECT_EQ(accessible_name(*game::position_buttons[4]), "Drop into column 5");
+  drop(4);
+  EXPECT_TRUE(game::column_full[4]);
+
+  // Between turns it stays closed until the next award.
+  open_at(at(4, 5));
+  popover_button("btnDiskDelete").clicked();
+  EXPECT_FALSE(game::position_buttons[4]->get_sensitive());
+  round_to(app->btnTeamB);
+  EXPECT_TRUE(game::position_buttons[4]->get_sensitive());
+  EXPECT_TRUE(has_class(*game::position_buttons[4], "colorB"));
+}
+
+TEST_F(Corrections, ADrawNeedsAllFortyTwoCells) {
+  // A board with no four in a line, the top cells of columns 0 to 5 full.
+  const std::vector<std::string> rows{"ABBBABA", "BAABABA", "BABBAAA", "AABABAB", "ABBBAAB", "ABABABB"};
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 7; ++x) {
+      if (x == 6 && y == 5) continue;
+      at(x, y).dropped = true;
+      at(x, y).color = rows[y][x] == 'A' ? game::COLOR_A : game::COLOR_B;
+    }
+  for (int column = 0; column < 6; ++column) game::column_full[column] = true;
+  for (int column = 0; column < 7; ++column) game::change_disks_sensitivity(at(column, column == 6 ? 4 : 5), true);
+
+  open_at(at(0, 5));
+  popover_button("btnDiskDelete").clicked();
+  round_to(app->btnTeamA);
+  drop(6);  // the last free cell of column 6, but column 0 has a hole now
+  EXPECT_EQ(visible_victory_windows(), 0);
+  EXPECT_FALSE(app->btnNewGame->get_visible());
+  round_to(app->btnTeamA);
+  drop(0);
+  EXPECT_EQ(visible_victory_windows(), 1);
+  EXPECT_FALSE(game::teamA->active);
+  EXPECT_FALSE(game::teamB->active);
+}
+
+TEST_F(Corrections, ThePopoverButtonsSayWhatTheyDo) {
+  EXPECT_EQ(accessible_name(popover_button("btnDiskTeamA")), "Give this disk to team A");
+  EXPECT_EQ(accessible_name(popover_button("btnDiskTeamB")), "Give this disk to team B");
+  EXPECT_EQ(accessible_name(popover_button("btnDiskDelete")), "Remove this disk");
+}
+
+}  // namespace
