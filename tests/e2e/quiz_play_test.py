@@ -1,0 +1,187 @@
+#!/usr/bin/python3
+"""End-to-end quiz games: a whole Team game with corrections and a Duel round,
+played on the built program through the accessibility tree.
+
+Usage: quiz_play_test.py PROGRAM [ARTIFACTS] [--only CASE ...]
+
+Each program gets a HOME holding a short countdown and a small word list.
+Ends with a line "N passed, N failed".
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import driver as d  # noqa: E402
+import play_test as p  # noqa: E402
+
+TEAM_PAGE = 0
+DUEL_PAGE = 1
+PAIRS = {"dog": "Hund", "cat": "Katze", "owl": "Eule"}
+LIST_TEXT = "".join(f"animals,{vocable},{translation}\n" for vocable, translation in PAIRS.items())
+
+
+def quiz_home(suite, label):
+    """A HOME whose settings count down one second and whose word list
+    loads when the options open."""
+    program = suite.program(label)
+    words = os.path.join(program.home, "animals.csv")
+    with open(words, "w", encoding="utf-8") as file:
+        file.write(LIST_TEXT)
+    config = os.path.join(program.home, ".config", "dravonel")
+    os.makedirs(config, exist_ok=True)
+    lines = [line.format(home=program.home) for line in p.CONFIG_LINES]
+    lines[lines.index("timer_length = 5")] = "timer_length = 1"
+    lines[lines.index("default_file = ")] = f"default_file = {words}"
+    with open(os.path.join(config, "config.ini"), "w", encoding="utf-8") as file:
+        file.write("\n".join(lines) + "\n")
+    return program
+
+
+def start_quiz_game(program, page):
+    p.open_options(program, page)
+    label = program.wait_showing("lblListName")
+    d.poll(lambda: d.text_of(label) == "animals.csv", what="the word list to load")
+    program.click_id("btnListSelectAll")
+    p.type_names(program, p.NAME_A, p.NAME_B)
+    program.click_id("btnOptionsApply")
+    program.wait_hidden("popOptions")
+    program.wait_showing("boxGameControl")
+
+
+def text(program, ident):
+    return d.text_of(program.by_id(ident))
+
+
+def check_closed(program):
+    """No side may drop: the drop buttons are blank and disabled."""
+    for button in p.position_buttons(program):
+        d.poll(lambda: not d.is_sensitive(button), what="the drop buttons to close")
+
+
+def answer(program, winner):
+    """From a vocable on show: reveal the translation, check it, and award the
+    turn to winner ("btnTeamA", "btnTeamB" or "btnNoTeam")."""
+    vocable = d.poll(lambda: (lambda t: t in PAIRS and t)(text(program, "lblVocable")),
+                     what="a vocable of the list")
+    p.expect_equal(text(program, "lblTranslation"), "?", "translation before it is revealed")
+    program.click_id("btnTranslation")
+    d.poll(lambda: text(program, "lblTranslation") == PAIRS[vocable],
+           what=f"the translation of {vocable!r}")
+    program.click_id(winner)
+
+
+def quiz_round(program, winner, team_mode=True):
+    if team_mode:
+        player = program.click_id("btnPlayer")
+        d.poll(lambda: player.get_name().startswith("No. "), what="a drawn player")
+    program.click_id("btnVocable")
+    answer(program, winner)
+
+
+def drop_after_round(program, team, column, heights):
+    quiz_round(program, "btnTeamA" if team == "A" else "btnTeamB")
+    p.drop(program, column, team, heights)
+    check_closed(program)
+
+
+def correct(program, column, row, choice):
+    """Opens the disk popover at a cell (both from 1) and picks a choice."""
+    cell = d.poll(lambda: (lambda n: d.is_sensitive(n) and n)(program.disks()[(column, row)]),
+                  what=f"cell {column}, {row} to be correctable")
+    d.click(cell)
+    program.wait_showing("popDisk")
+    program.click_id(choice)
+    program.wait_hidden("popDisk")
+
+
+def case_team_game_with_corrections(suite):
+    program = quiz_home(suite, "team-game")
+    try:
+        program.start()
+        start_quiz_game(program, TEAM_PAGE)
+        player = program.wait_showing("btnPlayer")
+        p.expect_equal(player.get_name(), "Draw the player who answers", "player button")
+        p.expect(not d.is_sensitive(program.by_id("btnVocable")), "vocable button before a draw")
+
+        # Four draws name each of the four players once.
+        drawn = set()
+        for _ in range(4):
+            program.click_id("btnPlayer")
+            drawn.add(d.poll(lambda: (lambda n: n != "Draw the player who answers" and n)(
+                player.get_name()), what="a drawn player"))
+        p.expect_equal(len(drawn), 4, f"players drawn in a cycle ({sorted(drawn)})")
+
+        program.click_id("btnVocable")
+        answer(program, "btnNoTeam")  # nobody knew it: no drop
+        check_closed(program)
+        d.poll(lambda: text(program, "lblVocable") == "", what="the vocable to clear")
+        suite.shot("team-round-ready.png", program.main_xid())
+
+        heights = [0] * d.COLUMNS
+        drop_after_round(program, "A", 0, heights)
+        drop_after_round(program, "B", 1, heights)
+        drop_after_round(program, "A", 0, heights)
+        drop_after_round(program, "B", 1, heights)
+        correct(program, 2, 2, "btnDiskDelete")
+        d.poll(lambda: program.board()[(2, 2)] == "empty", what="the removed disk to go")
+        heights[1] -= 1
+        drop_after_round(program, "A", 0, heights)
+        drop_after_round(program, "B", 0, heights)
+        p.expect_equal(program.board()[(1, 4)], "team B", "top of the first column")
+
+        # The teacher corrects the last answer: four of A in the first column.
+        program.click_id("btnPlayer")
+        program.click_id("btnVocable")
+        d.poll(lambda: text(program, "lblVocable") in PAIRS, what="a vocable")
+        suite.shot("team-round-vocable.png", program.main_xid())
+        correct(program, 1, 4, "btnDiskTeamA")
+        p.check_victory(program, "Congratulations!", p.NAME_A, "won the game!")
+        suite.shot("team-victory.png")
+        p.check_game_over(program)
+        for ident in ("btnPlayer", "btnVocable", "btnTranslation"):
+            p.expect(not d.is_sensitive(program.by_id(ident)), f"{ident} after the game")
+        for row in range(1, 5):
+            p.expect_equal(program.board()[(1, row)], "team A", f"cell 1, {row}")
+    except Exception:
+        program.save_failure_screen()
+        raise
+    finally:
+        program.stop()
+
+
+def case_duel_round(suite):
+    program = quiz_home(suite, "duel-round")
+    try:
+        program.start()
+        start_quiz_game(program, DUEL_PAGE)
+        p.expect(not d.is_showing(program.by_id("btnPlayer")), "player button in a duel")
+
+        def ready():
+            return (text(program, "lblVocable") == "?" and
+                    d.is_sensitive(program.by_id("btnVocable")))
+
+        d.poll(ready, what="the ready state")
+        heights = [0] * d.COLUMNS
+        quiz_round(program, "btnTeamB", team_mode=False)
+        p.drop(program, 3, "B", heights)
+        check_closed(program)
+        d.poll(ready, what="the ready state after the drop")
+        p.expect(not d.is_sensitive(program.disks()[(4, 1)]), "a disk is correctable in a duel")
+        quiz_round(program, "btnTeamA", team_mode=False)
+        program.click_id("btnNoTeam")
+        check_closed(program)
+        d.poll(ready, what="the ready state after X")
+        p.expect_equal(program.board()[(4, 2)], "empty", "cell after X")
+    except Exception:
+        program.save_failure_screen()
+        raise
+    finally:
+        program.stop()
+
+
+CASES = [case_team_game_with_corrections, case_duel_round]
+
+if __name__ == "__main__":
+    p.CASES = CASES
+    sys.exit(p.main())
