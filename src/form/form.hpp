@@ -77,12 +77,13 @@ class Form {
 // Gives a controller member the object of the same identifier.
 #define FORM_EXPOSE(form, member) (form).expose(member, #member)
 
+// Where a window keeps the controller tied to it.
+inline constexpr char TIED_KEY[] = "form-tied-controller";
+
 // Lets a controller live exactly as long as its window: the controller, and
 // with it its form, is deleted when the window is destroyed. The form's
 // builder holds the window, so waiting for the window's finalisation instead
 // would keep both alive for ever.
-inline constexpr char TIED_KEY[] = "form-tied-controller";
-
 template <class Controller>
 void tie_to(Gtk::Window& window, Controller* controller) {
   g_object_set_data(G_OBJECT(window.gobj()), TIED_KEY, controller);

@@ -70,7 +70,8 @@ struct CloseWay {
 const CloseWay close_ways[] = {
     {"Escape",
      [](GtkWindow* window) {
-       EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(window), GDK_KEY_Escape, static_cast<GdkModifierType>(0)));
+       const auto no_modifier = static_cast<GdkModifierType>(0);
+       EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(window), GDK_KEY_Escape, no_modifier));
      }},
     {"close control", [](GtkWindow* window) { gtk_window_close(window); }},
 };
