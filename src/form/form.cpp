@@ -66,4 +66,14 @@ Form::Form(const std::string& file, const std::vector<Handler>& handlers, gpoint
   set_accessible_ids(builder->gobj());
 }
 
+gpointer tied_controller(GtkWindow* window) {
+  return g_object_get_data(G_OBJECT(window), TIED_KEY);
+}
+
+void close(Gtk::Window& window) {
+  // gtkmm keeps a window with a C++ wrapper alive when the toolkit is asked
+  // to destroy it; deleting the wrapper is what destroys it.
+  delete &window;
+}
+
 }  // namespace form

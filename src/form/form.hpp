@@ -6,6 +6,7 @@
 
 #include <glib-object.h>
 #include <gtkmm/builder.h>
+#include <gtkmm/window.h>
 
 #include <stdexcept>
 #include <string>
@@ -76,12 +77,29 @@ class Form {
 // Gives a controller member the object of the same identifier.
 #define FORM_EXPOSE(form, member) (form).expose(member, #member)
 
-// Lets a controller live exactly as long as its window: deleted when the
-// window is finalised.
+// Where a window keeps the controller tied to it.
+inline constexpr char TIED_KEY[] = "form-tied-controller";
+
+// Lets a controller live exactly as long as its window: the controller, and
+// with it its form, is deleted when the window is destroyed. The form's
+// builder holds the window, so waiting for the window's finalisation instead
+// would keep both alive for ever.
 template <class Controller>
-void tie_to(GObject* window, Controller* controller) {
-  g_object_set_data_full(window, "form-controller", controller,
-                         [](gpointer data) { delete static_cast<Controller*>(data); });
+void tie_to(Gtk::Window& window, Controller* controller) {
+  g_object_set_data(G_OBJECT(window.gobj()), TIED_KEY, controller);
+  g_signal_connect(window.gobj(), "destroy", G_CALLBACK(+[](GtkWidget* destroyed, gpointer tied) {
+                     g_object_set_data(G_OBJECT(destroyed), TIED_KEY, nullptr);
+                     delete static_cast<Controller*>(tied);
+                   }),
+                   controller);
 }
+
+// The controller tied to this window, or none.
+gpointer tied_controller(GtkWindow* window);
+
+// Closes a secondary window for good: destroys it, and so deletes the
+// controller tied to it. The window and the controller are gone afterwards,
+// so a handler of that controller calls this last.
+void close(Gtk::Window& window);
 
 }  // namespace form

@@ -28,7 +28,7 @@ Victory::Victory(Gtk::Window& transient_window)
   FORM_EXPOSE(*form, imgVictory);
   FORM_EXPOSE(*form, lblVictoryTop);
   FORM_EXPOSE(*form, lblVictoryBottom);
-  form::tie_to(G_OBJECT(winVictory->gobj()), this);
+  form::tie_to(*winVictory, this);
   add_keyboard_accelerators(*this);
   winVictory->set_transient_for(transient_window);
   winVictory->show();
@@ -76,7 +76,8 @@ void Victory::on_winVictory_show(GtkWidget*) {
 }
 
 bool Victory::on_winVictory_delete_event(GtkWidget*, GdkEvent*) {
-  winVictory->hide();
+  // A closed victory window is never shown again: every game opens its own.
+  form::close(*winVictory);
   return true;
 }
 

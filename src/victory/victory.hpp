@@ -10,8 +10,8 @@ namespace victory {
 class Victory {
  public:
   // Opens a new victory window over the main window. The window owns its
-  // controller; closing only hides it. Answers nothing when the form cannot
-  // be loaded: the game goes on without the window.
+  // controller: closing the window destroys both. Answers nothing when the
+  // form cannot be loaded: the game goes on without the window.
   static Victory* open(Gtk::Window& transient_window);
 
   std::unique_ptr<form::Form> form;

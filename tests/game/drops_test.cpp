@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <canberra.h>
 
+#include "form/form.hpp"
 #include "game/app.hpp"
 #include "game/board.hpp"
 #include "game/drops.hpp"
@@ -43,6 +45,39 @@ std::vector<GtkWindow*> victory_windows() {
   g_list_free(toplevels);
   return found;
 }
+
+// Turns true when the object's last reference is gone.
+std::shared_ptr<bool> watch_finalised(gpointer object) {
+  auto finalised = std::make_shared<bool>(false);
+  g_object_set_data_full(G_OBJECT(object), "test-finalised", new std::shared_ptr<bool>(finalised),
+                         [](gpointer data) {
+                           auto* flag = static_cast<std::shared_ptr<bool>*>(data);
+                           **flag = true;
+                           delete flag;
+                         });
+  return finalised;
+}
+
+std::size_t toplevel_count() {
+  GList* toplevels = gtk_window_list_toplevels();
+  const std::size_t count = g_list_length(toplevels);
+  g_list_free(toplevels);
+  return count;
+}
+
+// Closing through the title bar's control and through Escape, as a user does.
+struct CloseWay {
+  const char* name;
+  void (*close)(GtkWindow* window);
+};
+const CloseWay close_ways[] = {
+    {"Escape",
+     [](GtkWindow* window) {
+       const auto no_modifier = static_cast<GdkModifierType>(0);
+       EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(window), GDK_KEY_Escape, no_modifier));
+     }},
+    {"close control", [](GtkWindow* window) { gtk_window_close(window); }},
+};
 
 class Drops : public GameTest {
  protected:
@@ -232,6 +267,32 @@ TEST_F(Drops, ResetShrinksAWindowThatIsNotMaximised) {
   EXPECT_TRUE(testing_support::pump_until([&] { return width() < 1900; }));
 }
 
+TEST_F(Drops, ClosedVictoryWindowsLeaveTheBoardAndDoNotPileUp) {
+  std::size_t windows_after_first_game = 0;
+  for (int game = 0; game < 6; ++game) {
+    const CloseWay& way = close_ways[game % 2];
+    start_classic();
+    for (int column : {0, 1, 0, 1, 0, 1, 0}) drop(column);
+    ASSERT_EQ(victory_windows().size(), 1u) << game;
+    way.close(victory_windows().front());
+    pump();
+    EXPECT_TRUE(victory_windows().empty()) << way.name;
+    // The finished board: four of A in column 0, three of B beside them.
+    for (const game::Disk& disk : game::disks) {
+      const bool a = disk.x == 0 && disk.y < 4;
+      const bool b = disk.x == 1 && disk.y < 3;
+      EXPECT_EQ(has_class(disk.button, "colorA"), a) << way.name << disk.x << disk.y;
+      EXPECT_EQ(has_class(disk.button, "colorB"), b) << way.name << disk.x << disk.y;
+      EXPECT_FALSE(gtk_widget_get_sensitive(disk.button));
+    }
+    for (Gtk::Button* button : game::position_buttons) EXPECT_FALSE(button->get_sensitive());
+    EXPECT_TRUE(app->btnNewGame->get_visible());
+    EXPECT_TRUE(app->winGame->get_visible());
+    if (game == 0) windows_after_first_game = toplevel_count();
+    EXPECT_EQ(toplevel_count(), windows_after_first_game) << "after game " << game + 1;
+  }
+}
+
 class VictoryWindow : public GameTest {
  protected:
   victory::Victory& open(bool a_active, bool b_active) {
@@ -272,20 +333,22 @@ TEST_F(VictoryWindow, ShowsTheWinnerOrTheDraw) {
   }
 }
 
-TEST_F(VictoryWindow, EscapeAndTheCloseControlOnlyHideIt) {
-  victory::Victory& first = open(true, false);
-  pump();
-  EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(first.winVictory->gobj()), GDK_KEY_Escape,
-                                        static_cast<GdkModifierType>(0)));
-  EXPECT_FALSE(first.winVictory->get_visible());
-
-  victory::Victory& second = open(false, true);
-  pump();
-  second.winVictory->close();
-  pump();
-  EXPECT_FALSE(second.winVictory->get_visible());
-  EXPECT_TRUE(GTK_IS_WINDOW(second.winVictory->gobj()));  // hidden, not destroyed
-  EXPECT_TRUE(app->winGame->get_visible());
+TEST_F(VictoryWindow, EscapeAndTheCloseControlDestroyItWithItsController) {
+  for (const CloseWay& way : close_ways) {
+    victory::Victory& controller = open(true, false);
+    pump();
+    GtkWindow* window = controller.winVictory->gobj();
+    ASSERT_EQ(form::tied_controller(window), &controller);
+    auto window_gone = watch_finalised(window);
+    // The form's builder goes only with the controller that owns it.
+    auto controller_gone = watch_finalised(controller.form->builder->gobj());
+    way.close(window);
+    pump();
+    EXPECT_TRUE(*window_gone) << way.name;
+    EXPECT_TRUE(*controller_gone) << way.name;
+    EXPECT_TRUE(victory_windows().empty()) << way.name;
+    EXPECT_TRUE(app->winGame->get_visible()) << way.name;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "form/form.hpp"
 #include "game/board.hpp"
 #include "game/state.hpp"
 #include "settings/paths.hpp"
@@ -132,12 +133,17 @@ void GameTest::TearDown() {
     pump();
     app.reset();
   }
-  // Windows that a test opened (victory windows) go with it.
+  // Windows that a test opened (victory windows) go with it; those with a
+  // controller take it along.
   GList* toplevels = gtk_window_list_toplevels();
   for (GList* item = toplevels; item; item = item->next)
     if (GTK_IS_WINDOW(item->data) && gtk_widget_is_toplevel(GTK_WIDGET(item->data)) &&
-        gtk_window_get_window_type(GTK_WINDOW(item->data)) == GTK_WINDOW_TOPLEVEL)
-      gtk_widget_destroy(GTK_WIDGET(item->data));
+        gtk_window_get_window_type(GTK_WINDOW(item->data)) == GTK_WINDOW_TOPLEVEL) {
+      if (form::tied_controller(GTK_WINDOW(item->data)))
+        form::close(*Glib::wrap(GTK_WINDOW(item->data)));
+      else
+        gtk_widget_destroy(GTK_WIDGET(item->data));
+    }
   g_list_free(toplevels);
   pump();
   game::teamA.reset();
