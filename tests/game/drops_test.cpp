@@ -17,34 +17,14 @@
 #include "victory/victory.hpp"
 
 using testing_support::GameTest;
+using testing_support::accessible_name;
+using testing_support::has_class;
 using testing_support::pump;
+using testing_support::victory_windows;
 
 namespace {
 
-bool has_class(Gtk::Widget& widget, const char* name) {
-  return widget.get_style_context()->has_class(name);
-}
-bool has_class(GtkWidget* widget, const char* name) {
-  return gtk_style_context_has_class(gtk_widget_get_style_context(widget), name);
-}
-game::Disk& at(int x, int y) { return game::disks[(5 - y) * 7 + x]; }
-
-std::string accessible_name(GtkWidget* widget) {
-  return atk_object_get_name(gtk_widget_get_accessible(widget));
-}
-
-// The victory windows on screen, newest last.
-std::vector<GtkWindow*> victory_windows() {
-  std::vector<GtkWindow*> found;
-  GList* toplevels = gtk_window_list_toplevels();
-  for (GList* item = toplevels; item; item = item->next) {
-    const char* id = atk_object_get_accessible_id(gtk_widget_get_accessible(GTK_WIDGET(item->data)));
-    if (id && std::string(id) == "winVictory" && gtk_widget_get_visible(GTK_WIDGET(item->data)))
-      found.push_back(GTK_WINDOW(item->data));
-  }
-  g_list_free(toplevels);
-  return found;
-}
+game::Disk& at(int x, int y) { return testing_support::cell(x, y); }
 
 // Turns true when the object's last reference is gone.
 std::shared_ptr<bool> watch_finalised(gpointer object) {

@@ -16,31 +16,14 @@
 #include "support/fixtures.hpp"
 
 using testing_support::GameTest;
+using testing_support::accessible_name;
+using testing_support::has_class;
 using testing_support::pump;
 
 namespace {
 
-bool has_class(Gtk::Widget& widget, const char* name) {
-  return widget.get_style_context()->has_class(name);
-}
-bool has_class(GtkWidget* widget, const char* name) {
-  return gtk_style_context_has_class(gtk_widget_get_style_context(widget), name);
-}
-std::string accessible_name(Gtk::Widget& widget) {
-  return atk_object_get_name(widget.get_accessible()->gobj());
-}
-game::Disk& at(int x, int y) { return game::disks[(5 - y) * 7 + x]; }
-
-int visible_victory_windows() {
-  int count = 0;
-  GList* toplevels = gtk_window_list_toplevels();
-  for (GList* item = toplevels; item; item = item->next) {
-    const char* id = atk_object_get_accessible_id(gtk_widget_get_accessible(GTK_WIDGET(item->data)));
-    if (id && std::string(id) == "winVictory" && gtk_widget_get_visible(GTK_WIDGET(item->data))) ++count;
-  }
-  g_list_free(toplevels);
-  return count;
-}
+game::Disk& at(int x, int y) { return testing_support::cell(x, y); }
+int visible_victory_windows() { return static_cast<int>(testing_support::victory_windows().size()); }
 
 class Quiz : public GameTest {
  protected:

@@ -28,6 +28,32 @@ bool pump_until(const std::function<bool()>& condition) {
   return true;
 }
 
+bool has_class(Gtk::Widget& widget, const char* name) {
+  return widget.get_style_context()->has_class(name);
+}
+
+bool has_class(GtkWidget* widget, const char* name) {
+  return gtk_style_context_has_class(gtk_widget_get_style_context(widget), name);
+}
+
+std::string accessible_name(GtkWidget* widget) {
+  return atk_object_get_name(gtk_widget_get_accessible(widget));
+}
+
+game::Disk& cell(int x, int y) { return game::disks[(5 - y) * 7 + x]; }
+
+std::vector<GtkWindow*> victory_windows() {
+  std::vector<GtkWindow*> found;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item; item = item->next) {
+    const char* id = atk_object_get_accessible_id(gtk_widget_get_accessible(GTK_WIDGET(item->data)));
+    if (id && std::string(id) == "winVictory" && gtk_widget_get_visible(GTK_WIDGET(item->data)))
+      found.push_back(GTK_WINDOW(item->data));
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
 void write_text(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/app.hpp"
+#include "game/board.hpp"
 
 namespace testing_support {
 
@@ -18,6 +20,18 @@ void pump();
 
 // Runs the main loop until the condition holds, for two seconds at most.
 bool pump_until(const std::function<bool()>& condition);
+
+// What a user or a screen reader sees of a widget.
+bool has_class(Gtk::Widget& widget, const char* name);
+bool has_class(GtkWidget* widget, const char* name);
+std::string accessible_name(GtkWidget* widget);
+inline std::string accessible_name(Gtk::Widget& widget) { return accessible_name(widget.gobj()); }
+
+// The board cell at column x and row y (0 at the bottom).
+game::Disk& cell(int x, int y);
+
+// The victory windows on screen, newest last.
+std::vector<GtkWindow*> victory_windows();
 
 // Writes a file, creating its folder.
 void write_text(const std::filesystem::path& path, const std::string& text);
