@@ -4,6 +4,7 @@
 
 #include "game/app.hpp"
 #include "game/board.hpp"
+#include "game/fit.hpp"
 #include "game/state.hpp"
 #include "settings/config.hpp"
 #include "settings/text.hpp"
@@ -143,7 +144,7 @@ void reset_game(Game& app, bool full_reset) {
     for (Gtk::Widget* child : app.gridWinner->get_children()) child->set_sensitive(false);
   }
   app.btnNewGame->show();
-  if (!app.winGame->is_maximized()) app.winGame->resize(1, 1);
+  fit_window(app);
 }
 
 }  // namespace game
