@@ -106,8 +106,6 @@ class Game : public Gtk::Application {
 
   // Connected by the board builder, not by the form.
   void on_btnDisk_clicked(GtkButton* button);
-  // Connected when the window is placed: the screen, its monitors or the look changed.
-  void on_screen_changed();
 
   // The window covers its monitor, as the window manager last reported.
   bool full_screen = false;

@@ -135,10 +135,10 @@ void fit_window(Game& app) {
   shrink_window(app);
 }
 
-void refit_window(Game& app, bool resized) {
+void refit_window(Game& app, bool keep_inside_area) {
   if (fit_board(app, screen_area(app)))
     shrink_window(app);
-  else if (resized && !app.full_screen && !app.winGame->is_maximized() && app.winGame->get_window())
+  else if (keep_inside_area && !app.full_screen && !app.winGame->is_maximized() && app.winGame->get_window())
     keep_window_inside(app, {app.winGame->get_window()->get_width(),
                              app.winGame->get_window()->get_height()});
 }
@@ -153,10 +153,27 @@ void place_window(Game& app) {
   const Gdk::Point place = keep_inside(centred, area);
   app.winGame->move(place.get_x(), place.get_y());
 
+  // Refits wait for the toolkit to settle: the look may be half updated when
+  // it reports a change. A new screen may leave the window beyond its edge; a
+  // new look (the larger font) leaves the window where the user put it.
+  auto refit_later = [&app](bool keep_inside) {
+    Glib::signal_idle().connect_once(
+        sigc::track_obj([&app, keep_inside] { refit_window(app, keep_inside); }, app));
+  };
   auto screen = app.winGame->get_screen();
-  screen->signal_size_changed().connect(sigc::mem_fun(app, &Game::on_screen_changed));
-  screen->signal_monitors_changed().connect(sigc::mem_fun(app, &Game::on_screen_changed));
-  app.winGame->signal_style_updated().connect(sigc::mem_fun(app, &Game::on_screen_changed));
+  auto screen_changed = sigc::track_obj([refit_later] { refit_later(true); }, app);
+  screen->signal_size_changed().connect(screen_changed);
+  screen->signal_monitors_changed().connect(screen_changed);
+  app.winGame->signal_style_updated().connect([refit_later] { refit_later(false); });
+}
+
+// A move may bring the window onto another monitor. Runs before the window
+// takes its new size, so the allocation is still the old one.
+bool Game::on_winGame_configure_event(GtkWidget*, GdkEventConfigure* event) {
+  const bool resized = event->width != winGame->get_allocated_width() ||
+                       event->height != winGame->get_allocated_height();
+  refit_window(*this, resized);
+  return false;
 }
 
 }  // namespace game

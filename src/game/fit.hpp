@@ -61,9 +61,10 @@ void fit_window(Game& app);
 
 // The same once the screen, the monitor under the window or the look has
 // changed, but the window shrinks only when the disks changed: a window that
-// the user made larger stays so. A window that has `resized` (it grows with
-// longer texts in the game control box) is kept inside the work area.
-void refit_window(Game& app, bool resized);
+// the user made larger stays so. With `keep_inside_area` (the window grew with
+// longer texts in the game control box, or the screen changed) the window is
+// also kept inside the work area.
+void refit_window(Game& app, bool keep_inside_area);
 
 // At start-up: fits the board and puts the window in the middle of the work
 // area, then follows the screen's changes.

@@ -44,18 +44,4 @@ bool Game::on_winGame_window_state_event(GtkWidget*, GdkEventWindowState* event)
   return false;
 }
 
-// A move may bring the window onto another monitor. Runs before the window
-// takes its new size, so the allocation is still the old one.
-bool Game::on_winGame_configure_event(GtkWidget*, GdkEventConfigure* event) {
-  const bool resized = event->width != winGame->get_allocated_width() ||
-                       event->height != winGame->get_allocated_height();
-  refit_window(*this, resized);
-  return false;
-}
-
-// Waits for the toolkit to settle: the look may be half updated here.
-void Game::on_screen_changed() {
-  Glib::signal_idle().connect_once(sigc::track_obj([this] { refit_window(*this, true); }, *this));
-}
-
 }  // namespace game
