@@ -1,8 +1,8 @@
 // Opens Dravonel's real main window in one state of a game and saves a picture
-// of the screen area its windows cover, taken with ImageMagick's import. Used
-// by tools/screenshots.sh; not part of the build.
+// of the screen area its windows cover, or of the whole screen, taken with
+// ImageMagick's import. Used by tools/screenshots.sh; not part of the build.
 //
-//   screenshot-scene SCENE OUTPUT.png
+//   screenshot-scene SCENE OUTPUT.png [windows|screen]
 //
 // SCENE: start, options, classic, quiz, finished, victory.
 #include <gtkmm.h>
@@ -24,6 +24,7 @@ namespace {
 Glib::RefPtr<game::Game> app;
 std::string scene;
 std::string output;
+bool whole_screen = false;
 int status = 0;
 gint64 scene_set = 0;
 gint64 last_paint = 0;
@@ -103,9 +104,12 @@ void set_scene() {
       // Without a window manager, GTK misplaces it at display scale 2.
       int width = 0;
       int height = 0;
+      int x = 0;
+      int y = 0;
       window->get_size(width, height);
-      window->move((app->winGame->get_width() - width) / 2,
-                   (app->winGame->get_height() - height) / 2);
+      app->winGame->get_position(x, y);
+      window->move(x + (app->winGame->get_width() - width) / 2,
+                   y + (app->winGame->get_height() - height) / 2);
     }
     return;
   }
@@ -114,6 +118,13 @@ void set_scene() {
 }
 
 void capture() {
+  if (whole_screen) {
+    int exit_status = 0;
+    Glib::spawn_sync("", std::vector<std::string>{"import", "-window", "root", output},
+                     Glib::SPAWN_SEARCH_PATH, {}, nullptr, nullptr, &exit_status);
+    if (exit_status != 0) status = 1;
+    return;
+  }
   Gdk::Rectangle area;
   bool first = true;
   for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
@@ -145,19 +156,18 @@ void capture() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 3) {
-    std::cerr << "usage: screenshot-scene SCENE OUTPUT.png\n";
+  if (argc < 3 || argc > 4) {
+    std::cerr << "usage: screenshot-scene SCENE OUTPUT.png [windows|screen]\n";
     return 2;
   }
   scene = argv[1];
   output = argv[2];
+  whole_screen = argc == 4 && std::string(argv[3]) == "screen";
   game::load();
   app = game::Game::create();
-  // The main window opens in the middle of the screen and grows to the right
-  // and down when a game starts; from the corner it stays on the screen. The
-  // scene begins once the move is done, so that the winner's window opens
-  // over the main window where it then stands.
-  Glib::signal_idle().connect_once([] { app->winGame->move(0, 0); });
+  // The main window opens in the middle of the screen and keeps itself on it
+  // as it grows. The scene begins once it stands still, so that the winner's
+  // window opens over the main window where it then stands.
   Glib::signal_timeout().connect_once(
       [] {
         set_scene();

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Takes pictures of Dravonel's main window under a virtual display, in light
 # and dark theme, at display scale 1 and 2, with and without the larger font,
-# in English and German, and once with the controls on the other side.
+# in English and German, and once with the controls on the other side; then
+# whole screens of common classroom sizes, where the board has to shrink for
+# the window to fit.
 #
 #   tools/screenshots.sh [BUILD_DIR] [OUTPUT_DIR] [VARIANT...]
 #
@@ -43,24 +45,37 @@ fi
 
 mkdir -p "$out"
 all_scenes="start options classic quiz finished victory"
-# Dark theme, display scale, larger font, language, the drop buttons below the
-# board with the quiz card on the right (1), and the scenes.
+# The virtual screen (a large one shows the window alone; a classroom size
+# shows the whole screen), dark theme, display scale, larger font, language,
+# the drop buttons below the board with the quiz card on the right (1), and
+# the scenes.
+big=3000x2400
 variants=(
-  "light-1x-en        False 1 False en 0 $all_scenes"
-  "dark-1x-en         True  1 False en 0 $all_scenes"
-  "light-2x-en        False 2 False en 0 classic quiz victory"
-  "dark-2x-en         True  2 False en 0 classic quiz victory"
-  "light-1x-large-en  False 1 True  en 0 classic quiz victory"
-  "dark-1x-large-en   True  1 True  en 0 quiz finished"
-  "light-1x-de        False 1 False de 0 options quiz victory"
-  "dark-2x-large-de   True  2 True  de 0 options quiz victory"
-  "light-1x-en-swap   False 1 False en 1 classic quiz"
+  "light-1x-en         $big      False 1 False en 0 $all_scenes"
+  "dark-1x-en          $big      True  1 False en 0 $all_scenes"
+  "light-2x-en         $big      False 2 False en 0 classic quiz victory"
+  "dark-2x-en          $big      True  2 False en 0 classic quiz victory"
+  "light-1x-large-en   $big      False 1 True  en 0 classic quiz victory"
+  "dark-1x-large-en    $big      True  1 True  en 0 quiz finished"
+  "light-1x-de         $big      False 1 False de 0 options quiz victory"
+  "dark-2x-large-de    $big      True  2 True  de 0 options quiz victory"
+  "light-1x-en-swap    $big      False 1 False en 1 classic quiz"
+  "screen-1024-light-en   1024x768  False 1 False en 0 start quiz victory"
+  "screen-1024-dark-de    1024x768  True  1 False de 1 quiz"
+  "screen-1024-large-en   1024x768  False 1 True  en 0 quiz"
+  "screen-1024-large-de   1024x768  True  1 True  de 1 quiz"
+  "screen-1280x720-en     1280x720  True  1 True  en 0 quiz"
+  "screen-1280x800-light-de 1280x800 False 1 False de 0 quiz"
+  "screen-1280x800-dark-en  1280x800 True  1 False en 1 quiz classic"
+  "screen-1366x768-large-de 1366x768 False 1 True  de 1 quiz"
+  "screen-1920-light-en   1920x1080 False 1 False en 0 quiz"
+  "screen-1920-dark-de    1920x1080 True  1 False de 1 quiz"
 )
 
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY GTK_THEME
 status=0
 for variant in "${variants[@]}"; do
-  read -r name dark scale larger language swap scenes <<<"$variant"
+  read -r name screen dark scale larger language swap scenes <<<"$variant"
   if [ "$wanted" != "  " ] && [[ $wanted != *" $name "* ]]; then continue; fi
   home=$(mktemp -d /tmp/dravonel-shots-home-XXXXXX)
   mkdir -p "$home/.config/dravonel"
@@ -73,8 +88,8 @@ for variant in "${variants[@]}"; do
     rm -f "$shot"
     HOME=$home GDK_SCALE=$scale LANGUAGE=$language LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory \
       NO_AT_BRIDGE=1 timeout -k 5 60 \
-      xvfb-run -a -s "-screen 0 3000x2400x24 -noreset" \
-      dbus-run-session -- "$driver" "$scene" "$shot" </dev/null \
+      xvfb-run -a -s "-screen 0 ${screen}x24 -noreset" \
+      dbus-run-session -- "$driver" "$scene" "$shot" "$([ "$screen" = $big ] && echo windows || echo screen)" </dev/null \
       2> >(grep -v 'Failed to set fd limit' >&2) || true
     if [ -s "$shot" ]; then
       echo "$shot"

@@ -2,6 +2,7 @@
 
 #include "game/board.hpp"
 #include "game/drops.hpp"
+#include "game/fit.hpp"
 #include "game/names.hpp"
 #include "game/options.hpp"
 #include "game/state.hpp"
@@ -39,6 +40,10 @@ const std::vector<form::Handler> Game::handlers = {
     FORM_HANDLER(Game, on_treeUnits_row_activated),
     FORM_HANDLER(Game, on_entTeam_icon_press),
     FORM_HANDLER(Game, on_btnOptionsApply_clicked),
+    FORM_HANDLER(Game, on_menuFullscreen_clicked),
+    FORM_HANDLER(Game, on_winGame_key_press_event),
+    FORM_HANDLER(Game, on_winGame_window_state_event),
+    FORM_HANDLER(Game, on_winGame_configure_event),
 };
 
 Game::Game() : Gtk::Application(settings::APP_ID) {
@@ -133,6 +138,7 @@ void Game::do_startup() {
   harmonize_size_of_options_window(*this);
   build_disks(*this);
   describe_quiz_controls(*this);
+  place_window(*this);
   get_team_names();
   get_voc_lists();
 }

@@ -105,9 +105,16 @@ class Game : public Gtk::Application {
   void on_treeUnits_row_activated(GtkTreeView* tree, GtkTreePath* path, GtkTreeViewColumn* column);
   void on_entTeam_icon_press(GtkEntry* entry, GtkEntryIconPosition position, GdkEvent* event);
   void on_btnOptionsApply_clicked(GtkButton* button);
+  void on_menuFullscreen_clicked(GtkButton* entry);
+  bool on_winGame_key_press_event(GtkWidget* window, GdkEventKey* event);
+  bool on_winGame_window_state_event(GtkWidget* window, GdkEventWindowState* event);
+  bool on_winGame_configure_event(GtkWidget* window, GdkEventConfigure* event);
 
   // Connected by the board builder, not by the form.
   void on_btnDisk_clicked(GtkButton* button);
+
+  // The window covers its monitor, as the window manager last reported.
+  bool full_screen = false;
 
   static const std::vector<form::Handler> handlers;
 
@@ -147,6 +154,11 @@ void harmonize_size_of_options_window(Game& app);
 // The side of the title bar that holds the window's close button: true when
 // the decoration layout names "close" before its colon.
 bool close_button_on_left(const std::string& decoration_layout);
+
+void toggle_full_screen(Game& app);
+
+// True while a window that stands over `window` shows, such as a dialog.
+bool dialog_open(Gtk::Window& window);
 
 // Popovers animate on GTK 3.22 and newer and are plainly shown before it.
 void open_popover(Gtk::Popover& popover);

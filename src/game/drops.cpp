@@ -6,6 +6,7 @@
 
 #include "game/app.hpp"
 #include "game/board.hpp"
+#include "game/fit.hpp"
 #include "game/state.hpp"
 #include "settings/config.hpp"
 #include "settings/text.hpp"
@@ -159,7 +160,7 @@ void reset_game(Game& app, bool full_reset) {
   }
   describe_quiz_controls(app);
   app.btnNewGame->show();
-  if (!app.winGame->is_maximized()) app.winGame->resize(1, 1);
+  fit_window(app);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "game/app.hpp"
 #include "game/board.hpp"
+#include "game/fit.hpp"
 #include "game/drops.hpp"
 #include "game/names.hpp"
 #include "game/state.hpp"
@@ -174,7 +175,7 @@ void setup_game(Game& app, bool classic_mode) {
   color_position_buttons(classic_mode, false);
   app.boxGameControl->set_visible(!classic_mode);
   describe_quiz_controls(app);
-  if (!app.winGame->is_maximized()) app.winGame->resize(1, 1);
+  fit_window(app);
 }
 
 void Game::on_noteOptions_switch_page(GtkNotebook*, GtkWidget*, guint index) {
