@@ -10,7 +10,6 @@
 #include <initializer_list>
 #include <iostream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "game/app.hpp"
@@ -73,22 +72,14 @@ void set_scene() {
     start_game(false);
     int turn = 0;
     for (int column : {3, 4, 3, 2, 2, 4, 5, 1}) team_drop(column, turn++ % 2 == 0);
-    app->btnPlayer->set_label("7");
-    app->btnVocable->set_sensitive(true);
-    app->lblVocable->set_text("the butterfly");
-    app->btnTranslation->set_sensitive(true);
-    app->btnTranslation->set_label("Translation");
-    app->lblTranslation->set_text("der Schmetterling");
-    for (auto [button, label, style] : {std::tuple{app->btnTeamA, "Eagles", "colorA"},
-                                        std::tuple{app->btnTeamB, "Foxes", "colorB"},
-                                        std::tuple{app->btnNoTeam, "Nobody", ""}}) {
-      button->set_label(label);
-      button->set_sensitive(true);
-      if (*style) button->get_style_context()->add_class(style);
+    // A round played through the real controls, its countdown run out at once.
+    game::voc_active = {{"the butterfly", "der Schmetterling"}};
+    app->btnPlayer->clicked();
+    app->btnVocable->clicked();
+    while (game::select_vocable(program())) {
     }
-    // Side B won the last round and may drop.
-    game::change_position_buttons_sensitivity(true);
-    game::color_position_buttons(false, true);
+    app->btnTranslation->clicked();
+    app->btnTeamB->clicked();
     return;
   }
   if (scene == "finished" || scene == "victory") {
