@@ -1,12 +1,13 @@
-// Starts a program and measures it from the outside, through the X server:
-// the time from its start until its first top-level window is mapped, the
-// time until that window is first drawn (its first damage), and its resident
-// memory one second after the mapping.
+// Starts a program and measures its start: the time until its first
+// top-level window is mapped (seen through the X server), the time until that
+// window's first frame is on the screen (reported by the GTK module
+// first_paint_hook.cpp, loaded through GTK_MODULES), and its resident memory
+// one second after the mapping.
 //   first-paint PROGRAM [ARGUMENT...]
 // Prints one line: "map_ms paint_ms rss_kib". The program is ended then.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,9 +15,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -60,20 +61,16 @@ long resident_kib(pid_t pid) {
   return value;
 }
 
-// Waits up to the deadline for the next X event; false on timeout.
-bool next_event(Display* display, XEvent& event, Clock::time_point deadline) {
-  while (XPending(display) == 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return false;
-    pollfd fd{ConnectionNumber(display), POLLIN, 0};
-    poll(&fd, 1, static_cast<int>(left.count()));
-  }
-  XNextEvent(display, &event);
-  return true;
-}
-
 double milliseconds(Clock::duration span) {
   return std::chrono::duration<double, std::milli>(span).count();
+}
+
+// The hook's report: the steady clock (CLOCK_MONOTONIC) in microseconds.
+std::optional<Clock::time_point> read_report(int fd) {
+  char text[32] = {};
+  const ssize_t length = read(fd, text, sizeof text - 1);
+  if (length <= 0) return std::nullopt;
+  return Clock::time_point(std::chrono::microseconds(std::strtoll(text, nullptr, 10)));
 }
 
 }  // namespace
@@ -88,16 +85,18 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "first-paint: no X display\n");
     return 2;
   }
-  int damage_event = 0;
-  int damage_error = 0;
-  if (!XDamageQueryExtension(display, &damage_event, &damage_error)) {
-    std::fprintf(stderr, "first-paint: the X server has no DAMAGE extension\n");
+  XSetErrorHandler(ignore_x_errors);
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  XSync(display, False);
+
+  int report[2];
+  if (pipe(report) != 0) {
+    std::perror("first-paint");
     return 2;
   }
-  XSetErrorHandler(ignore_x_errors);
-  const Window root = DefaultRootWindow(display);
-  XSelectInput(display, root, SubstructureNotifyMask);
-  XSync(display, False);
+  fcntl(report[0], F_SETFD, FD_CLOEXEC);
+  setenv("FIRST_PAINT_FD", std::to_string(report[1]).c_str(), 1);
+  setenv("GTK_MODULES", FIRST_PAINT_HOOK, 1);
 
   const Clock::time_point start = Clock::now();
   const pid_t pid = fork();
@@ -107,34 +106,34 @@ int main(int argc, char* argv[]) {
     std::perror(argv[1]);
     _exit(127);
   }
+  close(report[1]);
 
-  // Every new top-level window reports its damage from its creation on, so
-  // that no drawing is missed between its mapping and our request.
-  std::set<Window> watched;
-  Window shown = None;
-  Clock::time_point mapped;
+  std::optional<Clock::time_point> mapped;
   std::optional<Clock::time_point> painted;
   const Clock::time_point deadline = start + TIMEOUT;
-  XEvent event;
-  while (!painted && next_event(display, event, deadline)) {
-    if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
-      XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
-      watched.insert(event.xcreatewindow.window);
-    } else if (event.type == MapNotify && shown == None && watched.count(event.xmap.window) &&
-               !event.xmap.override_redirect && window_pid(display, event.xmap.window) == pid) {
-      shown = event.xmap.window;
-      mapped = Clock::now();
-    } else if (event.type == damage_event + XDamageNotify && shown != None &&
-               reinterpret_cast<XDamageNotifyEvent&>(event).drawable == shown) {
-      painted = Clock::now();
+  while (!(mapped && painted)) {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == MapNotify && !mapped && !event.xmap.override_redirect &&
+          window_pid(display, event.xmap.window) == pid)
+        mapped = Clock::now();
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) break;
+    pollfd ready[2] = {{ConnectionNumber(display), POLLIN, 0}, {report[0], POLLIN, 0}};
+    poll(ready, painted ? 1 : 2, static_cast<int>(left.count()));
+    if (!painted && (ready[1].revents & (POLLIN | POLLHUP))) {
+      painted = read_report(report[0]);
+      if (!painted) break;  // the program ended without drawing
     }
   }
 
   int status = 0;
-  if (painted) {
-    std::this_thread::sleep_until(mapped + SETTLE);
+  if (mapped && painted) {
+    std::this_thread::sleep_until(*mapped + SETTLE);
     const long rss = resident_kib(pid);
-    std::printf("%.1f %.1f %ld\n", milliseconds(mapped - start), milliseconds(*painted - start),
+    std::printf("%.1f %.1f %ld\n", milliseconds(*mapped - start), milliseconds(*painted - start),
                 rss);
   } else {
     std::fprintf(stderr, "first-paint: %s showed no window within %lld s\n", argv[1],

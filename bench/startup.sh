@@ -17,7 +17,7 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
     dbus-run-session -- "$0" "$build" "$runs" 2> >(grep -v 'Failed to set fd limit' >&2)
 fi
-ninja -C "$build" src/dravonel bench/reference bench/first-paint >/dev/null
+ninja -C "$build" >/dev/null
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 CANBERRA_DRIVER=null
 unset GTK_THEME GDK_SCALE
 
