@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Generates Dravonel's artwork:
-#   data/pixmaps/background.jpg     calm 1600x1200 main-window background
+#   data/pixmaps/background.jpg     128x128 grainy tile under the main window
 #   data/pixmaps/victory.png        128x128 trophy shown in the victory window
 #   data/icons/org.example.Dravonel.svg  application icon (hand-written SVG)
 #   data/icons/org.example.Dravonel.png  the icon rendered at 128x128
@@ -29,53 +29,16 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # ------------------------------------------------------------ background.jpg
-# A soft diagonal blue-grey gradient, a few very faint large disks (like
-# out-of-focus game pieces), a whisper of grain and a gentle vignette.
-# Everything stays within a narrow, mid-dark range so text and the board
-# remain readable with light and dark themes alike.
-W=1600 H=1200
-
-"$im" -size "${W}x${H}" -define gradient:angle=135 \
-    gradient:'#3a4d60-#2b3a4a' "$work/bg-grad.png"
-
-# Large faint disks: centre x, centre y, radius, opacity (0..1).
-disks=(
-    "190 170 150 0.045"
-    "520 90 90 0.035"
-    "1380 210 210 0.040"
-    "1130 520 120 0.030"
-    "260 820 230 0.035"
-    "760 1080 150 0.040"
-    "1450 960 170 0.045"
-    "900 360 70 0.030"
-    "1560 620 80 0.030"
-    "40 520 110 0.030"
-)
-draw=()
-for d in "${disks[@]}"; do
-    read -r cx cy r a <<<"$d"
-    # A filled disk plus a slightly brighter rim, both barely visible.
-    draw+=(-fill "rgba(255,255,255,$a)" -stroke none
-           -draw "circle $cx,$cy $((cx + r)),$cy")
-    draw+=(-fill none -stroke "rgba(255,255,255,$a)" -strokewidth 6
-           -draw "circle $cx,$cy $((cx + r - 3)),$cy")
-done
-"$im" -size "${W}x${H}" xc:none "${draw[@]}" -blur 0x6 "$work/bg-disks.png"
-
-# Very fine grain: neutral grey noise blended in soft-light at low strength.
-"$im" -size "${W}x${H}" xc:'#808080' -seed 7 -attenuate 0.35 +noise Gaussian \
-    -colorspace Gray -blur 0x0.6 "$work/bg-grain.png"
-
-# Vignette: transparent centre, slightly darker edges.
-"$im" -size "${W}x${H}" radial-gradient:'rgba(0,0,0,0)-rgba(0,0,0,0.22)' \
-    "$work/bg-vignette.png"
-
-"$im" "$work/bg-grad.png" \
-    "$work/bg-disks.png" -compose over -composite \
-    \( "$work/bg-grain.png" -alpha set -channel A -evaluate set 30% +channel \) \
+# The grainy ground of the main window, a small tile that the stylesheet
+# repeats; the stylesheet's gradients give it its light, its vignette and its
+# faint large disks. The grain is neutral grey noise blended in soft-light, so
+# the tile keeps the one colour on average and repeats without seams.
+"$im" -size 128x128 xc:'#808080' -seed 7 -attenuate 0.35 +noise Gaussian \
+    -colorspace Gray -virtual-pixel tile -blur 0x0.6 "$work/bg-grain.png"
+"$im" -size 128x128 xc:'#324356' \
+    \( "$work/bg-grain.png" -alpha set -channel A -evaluate set 60% +channel \) \
     -compose soft-light -composite \
-    "$work/bg-vignette.png" -compose over -composite \
-    -alpha off -strip -interlace JPEG -sampling-factor 4:2:0 -quality 85 \
+    -alpha off -strip -sampling-factor 4:2:0 -quality 90 \
     "$pixmaps/background.jpg"
 
 # --------------------------------------------------------------- victory.png

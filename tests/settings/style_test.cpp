@@ -92,19 +92,9 @@ TEST_F(StyleSheet, LoadsWithoutParserWarning) {
 
 using StyleGame = testing_support::GameTest;
 
-// The running program has installed the stylesheet: the main window's own
-// background, as its style paints it, is the picture. A picture that cannot
-// be loaded leaves one flat colour.
-TEST_F(StyleGame, BackgroundResolvesAfterStart) {
-  const std::string picture = (fs::path(settings::PIXMAPS_DIR) / "background.jpg").string();
-  const std::string text = settings::locate_background(shipped_stylesheet(), settings::PIXMAPS_DIR);
-  EXPECT_EQ(text.find(REFERENCE), std::string::npos);
-  EXPECT_NE(text.find("url(\"" + picture + "\")"), std::string::npos);
-  EXPECT_TRUE(fs::is_regular_file(picture)) << picture;
-
-  Gtk::Window& window = *program().winGame;
-  const int width = window.get_allocated_width();
-  const int height = window.get_allocated_height();
+// The colours down the left edge of a window's background, as its style
+// paints it.
+std::set<guint32> left_edge_colours(Gtk::Window& window, int width, int height) {
   auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width, height);
   window.get_style_context()->render_background(Cairo::Context::create(surface), 0, 0, width,
                                                 height);
@@ -114,7 +104,36 @@ TEST_F(StyleGame, BackgroundResolvesAfterStart) {
     const unsigned char* row = surface->get_data() + y * surface->get_stride();
     colours.insert(*reinterpret_cast<const guint32*>(row));
   }
-  EXPECT_GT(colours.size(), 1u);
+  return colours;
+}
+
+// The running program has installed the stylesheet: the main window's own
+// background is painted from it, and its picture, the grainy tile, is found
+// and drawn. The gradients over the tile vary the colour by themselves, so
+// the tile is drawn alone in a window whose style keeps nothing else of the
+// shipped rule; a picture that cannot be loaded leaves one flat colour.
+TEST_F(StyleGame, BackgroundResolvesAfterStart) {
+  const std::string picture = (fs::path(settings::PIXMAPS_DIR) / "background.jpg").string();
+  const std::string located_reference = "url(\"" + picture + "\")";
+  const std::string text = settings::locate_background(shipped_stylesheet(), settings::PIXMAPS_DIR);
+  EXPECT_EQ(text.find(REFERENCE), std::string::npos);
+  EXPECT_NE(text.find(located_reference), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(picture)) << picture;
+
+  Gtk::Window& main_window = *program().winGame;
+  EXPECT_GT(left_edge_colours(main_window, main_window.get_allocated_width(),
+                              main_window.get_allocated_height())
+                .size(),
+            1u);
+
+  Gtk::Window tile_only;
+  tile_only.get_style_context()->add_class("tileOnly");
+  auto provider = Gtk::CssProvider::create();
+  provider->load_from_data("window.tileOnly { background-image: " + located_reference +
+                           "; background-size: auto; background-position: top left;"
+                           " background-repeat: repeat; }");
+  tile_only.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_USER);
+  EXPECT_GT(left_edge_colours(tile_only, 64, 256).size(), 1u);
 }
 
 }  // namespace
