@@ -164,7 +164,10 @@ bool close_button_on_left(const std::string& decoration_layout) {
 
 void setup_theme_and_headerbar(Game& app) {
   auto toolkit = Gtk::Settings::get_default();
-  toolkit->property_gtk_application_prefer_dark_theme() = settings::dark_theme;
+  // Every setting of the property restyles the whole window, even to the
+  // value it has: set it only when it changes.
+  if (toolkit->property_gtk_application_prefer_dark_theme() != settings::dark_theme)
+    toolkit->property_gtk_application_prefer_dark_theme() = settings::dark_theme;
   const Glib::ustring layout = toolkit->property_gtk_decoration_layout();
   if (close_button_on_left(layout)) {
     app.headGame->child_property_pack_type(*app.menbtnGame) = Gtk::PACK_START;
