@@ -12,8 +12,10 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
+import traceback
 
 import gi
 
@@ -64,6 +66,20 @@ def poll(predicate, timeout=UI_TIMEOUT, what="condition"):
             name = what() if callable(what) else what
             raise WaitTimeout(f"timed out after {timeout:.0f} s waiting for {name}{detail}")
         time.sleep(STEP)
+
+
+def run_case(name, action):
+    """Runs one case of a suite and reports it; answers whether it passed.
+    A failure is printed with its trace and the suite goes on."""
+    log(f"--- {name}")
+    try:
+        action()
+    except Exception:  # noqa: BLE001 - every failure is reported, then the next case runs
+        log(f"FAIL {name}")
+        traceback.print_exc(file=sys.stdout)
+        return False
+    log(f"ok   {name}")
+    return True
 
 
 def run(command, timeout=20.0, check=True):

@@ -16,7 +16,6 @@ import re
 import subprocess
 import sys
 import time
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import driver as d  # noqa: E402
@@ -136,16 +135,10 @@ def run_screen(executable, artifacts, screen, only):
         name = case_name(case_screen, swapped, larger)
         if case_screen != screen or (only and name not in only):
             continue
-        d.log(f"--- {name}")
-        try:
-            run_case(executable, artifacts, case_screen, swapped, larger)
-        except Exception:  # noqa: BLE001 - every failure is reported, then the next case runs
-            failed += 1
-            d.log(f"FAIL {name}")
-            traceback.print_exc(file=sys.stdout)
-        else:
+        if d.run_case(name, lambda: run_case(executable, artifacts, case_screen, swapped, larger)):
             passed += 1
-            d.log(f"ok   {name}")
+        else:
+            failed += 1
     print(f"{passed} passed, {failed} failed", flush=True)
     return 1 if failed else 0
 

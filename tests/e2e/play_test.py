@@ -14,7 +14,6 @@ import argparse
 import os
 import sys
 import time
-import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import driver as d  # noqa: E402
@@ -517,16 +516,10 @@ def main():
         name = case.__name__[len("case_"):]
         if args.only and name not in args.only:
             continue
-        d.log(f"--- {name}")
-        try:
-            case(suite)
-        except Exception:  # noqa: BLE001 - every failure is reported, then the next case runs
-            failed += 1
-            d.log(f"FAIL {name}")
-            traceback.print_exc(file=sys.stdout)
-        else:
+        if d.run_case(name, lambda: case(suite)):
             passed += 1
-            d.log(f"ok   {name}")
+        else:
+            failed += 1
     d.log(f"suite took {time.monotonic() - started:.1f} s; artifacts in {artifacts}")
     print(f"{passed} passed, {failed} failed", flush=True)
     return 1 if failed else 0
