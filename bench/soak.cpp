@@ -64,7 +64,7 @@ bool play_classic_game(game::Game& app, int number) {
   app.noteOptions->set_current_page(2);
   app.entTeamA->set_text("Owls");
   app.entTeamB->set_text("Foxes");
-  app.form->get<Gtk::Button>("btnOptionsApply")->clicked();
+  app.options_form->get<Gtk::Button>("btnOptionsApply")->clicked();
   if (!pump_until([&] { return !app.popOptions->get_visible(); })) return false;
   // Team A fills the first column from the bottom; B answers beside it.
   for (int column : {0, 1, 0, 1, 0, 1, 0}) {

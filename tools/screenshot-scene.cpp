@@ -35,6 +35,7 @@ void drop(std::initializer_list<int> columns) {
 }
 
 void start_game(bool classic) {
+  app->load_options_form();
   app->entTeamA->set_text("Eagles");
   app->entTeamB->set_text("Foxes");
   if (classic) {

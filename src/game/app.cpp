@@ -97,37 +97,9 @@ void Game::load_main_window() {
   FORM_EXPOSE(f, btnTeamB);
   FORM_EXPOSE(f, btnNoTeam);
   FORM_EXPOSE(f, popDisk);
-  FORM_EXPOSE(f, popOptions);
-  FORM_EXPOSE(f, noteOptions);
-  FORM_EXPOSE(f, boxTeamMode);
-  FORM_EXPOSE(f, boxDuelMode);
-  FORM_EXPOSE(f, boxClassicMode);
-  FORM_EXPOSE(f, gridVocabularyList);
-  FORM_EXPOSE(f, gridTeams);
-  FORM_EXPOSE(f, lblListName);
-  FORM_EXPOSE(f, btnVocabularyRecent);
-  FORM_EXPOSE(f, treeUnits);
-  FORM_EXPOSE(f, listUnits);
-  FORM_EXPOSE(f, btnListSelectAll);
-  FORM_EXPOSE(f, btnListDeselectAll);
-  FORM_EXPOSE(f, btnListTop);
-  FORM_EXPOSE(f, btnListUp);
-  FORM_EXPOSE(f, btnListDown);
-  FORM_EXPOSE(f, btnListBottom);
-  FORM_EXPOSE(f, lblTeamA);
-  FORM_EXPOSE(f, lblTeamB);
-  FORM_EXPOSE(f, entTeamA);
-  FORM_EXPOSE(f, entTeamB);
-  FORM_EXPOSE(f, listTeamA);
-  FORM_EXPOSE(f, listTeamB);
-  FORM_EXPOSE(f, lblPlayerNo);
-  FORM_EXPOSE(f, cmbPlayerNo);
   for (int column = 0; column < 7; ++column)
     position_buttons[column] = f.get<Gtk::Button>(("btnPosition" + std::to_string(column)).c_str());
-  for (int entry = 1; entry <= 4; ++entry)
-    recent_entries[entry - 1] = f.get<Gtk::ModelButton>(("menuRecent" + std::to_string(entry)).c_str());
 
-  // The form marks the window visible, so it is on a monitor by now.
   settings::load_css_provider(settings::get_scale_factor(*winGame));
 }
 
@@ -135,7 +107,6 @@ void Game::do_startup() {
   share_widgets_with_settings(*this);
   setup_theme_and_headerbar(*this);
   setup_control_layout(*this);
-  harmonize_size_of_options_window(*this);
   build_disks(*this);
   describe_quiz_controls(*this);
   place_window(*this);
@@ -185,19 +156,6 @@ void setup_control_layout(Game& app) {
       app.gridGameGrid->attach(*button, column, 7, 1, 1);
     }
   }
-}
-
-void harmonize_size_of_options_window(Game& app) {
-  int minimum = 0;
-  int natural = 0;
-  app.gridTeams->get_preferred_height(minimum, natural);
-  app.boxDuelMode->set_size_request(-1, minimum);
-  app.boxClassicMode->set_size_request(-1, minimum);
-  int label_width = 0;
-  int combo_width = 0;
-  app.lblPlayerNo->get_preferred_width(label_width, natural);
-  app.cmbPlayerNo->get_preferred_width(combo_width, natural);
-  app.gridTeams->set_size_request(label_width + combo_width, -1);
 }
 
 void open_popover(Gtk::Popover& popover) {

@@ -21,6 +21,12 @@ class Game : public Gtk::Application {
   ~Game() override;
 
   std::unique_ptr<form::Form> form;
+  // The game options' form, loaded when they are first shown: the window
+  // comes up faster without them.
+  std::unique_ptr<form::Form> options_form;
+  // Loads the options' form on first use; false, after telling the user, when
+  // it cannot be loaded.
+  bool load_options_form();
 
   // Main window and header bar.
   Gtk::Window* winGame = nullptr;
@@ -149,7 +155,6 @@ void describe_quiz_controls(Game& app);
 void share_widgets_with_settings(Game& app);
 void setup_theme_and_headerbar(Game& app);
 void setup_control_layout(Game& app);
-void harmonize_size_of_options_window(Game& app);
 
 // The side of the title bar that holds the window's close button: true when
 // the decoration layout names "close" before its colon.

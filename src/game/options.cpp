@@ -64,7 +64,66 @@ void scroll_units_by_page(Game& app, int direction) {
 
 }  // namespace
 
+bool Game::load_options_form() {
+  if (options_form) return true;
+  try {
+    options_form = std::make_unique<form::Form>("options.ui", handlers, this);
+    const form::Form& f = *options_form;
+    FORM_EXPOSE(f, popOptions);
+    FORM_EXPOSE(f, noteOptions);
+    FORM_EXPOSE(f, boxTeamMode);
+    FORM_EXPOSE(f, boxDuelMode);
+    FORM_EXPOSE(f, boxClassicMode);
+    FORM_EXPOSE(f, gridVocabularyList);
+    FORM_EXPOSE(f, gridTeams);
+    FORM_EXPOSE(f, lblListName);
+    FORM_EXPOSE(f, btnVocabularyRecent);
+    FORM_EXPOSE(f, treeUnits);
+    FORM_EXPOSE(f, listUnits);
+    FORM_EXPOSE(f, btnListSelectAll);
+    FORM_EXPOSE(f, btnListDeselectAll);
+    FORM_EXPOSE(f, btnListTop);
+    FORM_EXPOSE(f, btnListUp);
+    FORM_EXPOSE(f, btnListDown);
+    FORM_EXPOSE(f, btnListBottom);
+    FORM_EXPOSE(f, lblTeamA);
+    FORM_EXPOSE(f, lblTeamB);
+    FORM_EXPOSE(f, entTeamA);
+    FORM_EXPOSE(f, entTeamB);
+    FORM_EXPOSE(f, listTeamA);
+    FORM_EXPOSE(f, listTeamB);
+    FORM_EXPOSE(f, lblPlayerNo);
+    FORM_EXPOSE(f, cmbPlayerNo);
+    for (int entry = 1; entry <= 4; ++entry)
+      recent_entries[entry - 1] = f.get<Gtk::ModelButton>(("menuRecent" + std::to_string(entry)).c_str());
+  } catch (const form::FormError& error) {
+    options_form.reset();
+    show_warning_dialog(*winGame, _("The game options cannot be shown.") + std::string("\n") +
+                                      error.what());
+    return false;
+  }
+  popOptions->set_relative_to(*btnNewGame);
+  // Return in a name entry applies the options; a default needs a window.
+  options_form->get<Gtk::Button>("btnOptionsApply")->grab_default();
+  harmonize_size_of_options_window(*this);
+  return true;
+}
+
+void harmonize_size_of_options_window(Game& app) {
+  int minimum = 0;
+  int natural = 0;
+  app.gridTeams->get_preferred_height(minimum, natural);
+  app.boxDuelMode->set_size_request(-1, minimum);
+  app.boxClassicMode->set_size_request(-1, minimum);
+  int label_width = 0;
+  int combo_width = 0;
+  app.lblPlayerNo->get_preferred_width(label_width, natural);
+  app.cmbPlayerNo->get_preferred_width(combo_width, natural);
+  app.gridTeams->set_size_request(label_width + combo_width, -1);
+}
+
 void show_game_options(Game& app) {
+  if (!app.load_options_form()) return;
   show_team_names(app);
   show_voc_lists(app);
   if (voc_list_current)
@@ -75,6 +134,7 @@ void show_game_options(Game& app) {
 }
 
 void load_vocabulary_list(Game& app, const std::string& file_path) {
+  if (!app.load_options_form()) return;
   auto [error, units] = list::get_vocabulary(*app.listUnits, file_path);
   voc_units = std::move(units);
   if (!error.empty()) {

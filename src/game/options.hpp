@@ -11,6 +11,7 @@ namespace game {
 
 class Game;
 
+void harmonize_size_of_options_window(Game& app);
 void show_game_options(Game& app);
 void load_vocabulary_list(Game& app, const std::string& file_path);
 void change_voc_buttons_sensitivity(Game& app, bool sensitive);

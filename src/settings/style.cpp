@@ -67,14 +67,21 @@ double get_scale_factor(Gtk::Window& winGame) {
   factor = platform::dpi_scale_factor(platform::applied_dpi());
   (void)winGame;
 #else
+  // Before the window is first shown it has no place yet: it opens on the
+  // primary monitor.
   GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(winGame.gobj()));
   if (gtk_check_version(3, 22, 0) == nullptr) {
-    GdkMonitor* monitor = gdk_display_get_monitor_at_window(gdk_display_get_default(), window);
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = window ? gdk_display_get_monitor_at_window(display, window)
+                                 : gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
     if (monitor) factor = gdk_monitor_get_scale_factor(monitor);
   } else {
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     GdkScreen* screen = gdk_screen_get_default();
-    factor = gdk_screen_get_monitor_scale_factor(screen, gdk_screen_get_monitor_at_window(screen, window));
+    const int number = window ? gdk_screen_get_monitor_at_window(screen, window)
+                              : gdk_screen_get_primary_monitor(screen);
+    factor = gdk_screen_get_monitor_scale_factor(screen, number);
     G_GNUC_END_IGNORE_DEPRECATIONS
   }
 #endif

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "form/form.hpp"
@@ -26,7 +27,13 @@ class FormContract : public testing_support::TempHome {};
 // A form that declares a handler its controller lacks does not load at all;
 // a table entry that no form declares is a stale handler.
 TEST_F(GameTest, EveryHandlerOfTheFormsIsBoundAndUsed) {
-  EXPECT_TRUE(app->form->unused_handlers.empty()) << app->form->unused_handlers.front();
+  // The main window's table serves its own form and the game options' form.
+  ASSERT_TRUE(app->load_options_form());
+  for (const std::string& handler : app->form->unused_handlers)
+    EXPECT_EQ(std::find(app->options_form->unused_handlers.begin(),
+                        app->options_form->unused_handlers.end(), handler),
+              app->options_form->unused_handlers.end())
+        << handler << " is in no form";
   victory::Victory* window = victory::Victory::open(*app->winGame);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->form->unused_handlers.empty()) << window->form->unused_handlers.front();
@@ -79,6 +86,8 @@ TEST_F(GameTest, MainWindowFormHasTheWholeInventory) {
       {"btnDiskTeamA", GTK_TYPE_BUTTON},
       {"btnDiskTeamB", GTK_TYPE_BUTTON},
       {"btnDiskDelete", GTK_TYPE_BUTTON},
+  };
+  const Object options_inventory[] = {
       {"popOptions", GTK_TYPE_POPOVER},
       {"noteOptions", GTK_TYPE_NOTEBOOK},
       {"boxTeamMode", GTK_TYPE_BOX},
@@ -107,11 +116,16 @@ TEST_F(GameTest, MainWindowFormHasTheWholeInventory) {
       {"cmbPlayerNo", GTK_TYPE_COMBO_BOX},
       {"btnOptionsApply", GTK_TYPE_BUTTON},
   };
-  for (const Object& object : inventory) {
-    GObject* found = app->form->builder->get_object(object.id)->gobj();
-    ASSERT_NE(found, nullptr) << object.id;
-    EXPECT_TRUE(g_type_is_a(G_OBJECT_TYPE(found), object.kind)) << object.id;
-  }
+  auto check = [](const form::Form& form, const auto& objects) {
+    for (const Object& object : objects) {
+      GObject* found = gtk_builder_get_object(form.builder->gobj(), object.id);
+      ASSERT_NE(found, nullptr) << object.id;
+      EXPECT_TRUE(g_type_is_a(G_OBJECT_TYPE(found), object.kind)) << object.id;
+    }
+  };
+  check(*app->form, inventory);
+  ASSERT_TRUE(app->load_options_form());
+  check(*app->options_form, options_inventory);
   for (int i = 0; i < 7; ++i) {
     Gtk::Button* button = game::position_buttons[i];
     EXPECT_EQ(button->get_name(), "btnPosition" + std::to_string(i));
@@ -136,6 +150,9 @@ TEST_F(GameTest, StartsInTheStateOfAFullReset) {
   for (Gtk::Button* button : {app->btnTeamA, app->btnTeamB, app->btnNoTeam})
     EXPECT_EQ(button->get_label(), "");
   EXPECT_EQ(app->btnTranslation->get_label(), "Translation");
+  // The options are built when they are first needed, to start faster.
+  EXPECT_EQ(app->options_form, nullptr);
+  ASSERT_TRUE(app->load_options_form());
   EXPECT_FALSE(app->btnListSelectAll->get_sensitive());
   EXPECT_EQ(app->noteOptions->get_current_page(), 0);
   EXPECT_EQ(app->gridTeams->get_parent(), app->boxTeamMode);
@@ -211,6 +228,7 @@ TEST_F(GameTest, ControlsStayAsTheFormHasThemByDefault) {
 }
 
 TEST_F(GameTest, OptionsPagesShareOneHeight) {
+  ASSERT_TRUE(app->load_options_form());
   int width = 0, duel = 0, classic = 0;
   app->boxDuelMode->get_size_request(width, duel);
   app->boxClassicMode->get_size_request(width, classic);
@@ -288,7 +306,7 @@ TEST_F(GameTest, NewGameFromTheMenuAsksDuringAGame) {
     app->on_menuNew_clicked(nullptr);
     EXPECT_EQ(back.text(), "Do you want to abort the current game?");
     EXPECT_FALSE(app->btnNewGame->get_visible());
-    EXPECT_FALSE(app->popOptions->get_visible());
+    EXPECT_TRUE(app->popOptions == nullptr || !app->popOptions->get_visible());
   }
   DialogAnswer abort(Gtk::RESPONSE_YES);
   app->on_menuNew_clicked(nullptr);

@@ -76,7 +76,7 @@ class Drops : public GameTest {
     app->noteOptions->set_current_page(2);
     app->entTeamA->set_text("Owls");
     app->entTeamB->set_text("Foxes");
-    program().form->get<Gtk::Button>("btnOptionsApply")->clicked();
+    program().options_form->get<Gtk::Button>("btnOptionsApply")->clicked();
     pump();
     cues.clear();
   }

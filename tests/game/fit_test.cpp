@@ -140,6 +140,7 @@ Gdk::Rectangle monitor_workarea(Gtk::Window& window) {
 // A Team round as it shows: the game control box with a player, a vocable,
 // its translation and the winner buttons.
 void start_team_round(game::Game& app) {
+  ASSERT_TRUE(app.load_options_form());
   app.entTeamA->set_text("Owls");
   app.entTeamB->set_text("Foxes");
   ASSERT_TRUE(game::create_teams(app));
@@ -158,7 +159,7 @@ void start_classic_game(game::Game& app) {
   app.noteOptions->set_current_page(2);
   app.entTeamA->set_text("Owls");
   app.entTeamB->set_text("Foxes");
-  app.form->get<Gtk::Button>("btnOptionsApply")->clicked();
+  app.options_form->get<Gtk::Button>("btnOptionsApply")->clicked();
 }
 
 struct Layout {

@@ -35,6 +35,7 @@ class NoCatalogue : public Language {
 
 TEST_F(German, TextsOfTheFormsAndOfTheCodeAreGerman) {
   EXPECT_EQ(app->btnNewGame->get_label(), "Neues Spiel");
+  ASSERT_TRUE(app->load_options_form());
   EXPECT_EQ(app->lblListName->get_text(), "Keine Liste geladen.");
   app->noteOptions->set_current_page(2);
   EXPECT_EQ(app->lblTeamA->get_text(), "Spieler A");

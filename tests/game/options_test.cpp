@@ -31,6 +31,7 @@ class Options : public GameTest {
     write_text(lists / "animals.csv", "1,dog,Hund\n2,cat,Katze\n3,cow,Kuh\n2,owl,Eule\n");
     write_text(lists / "colours.csv", "red,red,rot\nblue,blue,blau\n");
     write_text(lists / "broken.csv", "no separators here\n");
+    ASSERT_TRUE(program().load_options_form());
   }
 
   void open_options() { app->btnNewGame->clicked(); }
@@ -38,7 +39,7 @@ class Options : public GameTest {
     app->entTeamA->set_text(a);
     app->entTeamB->set_text(b);
   }
-  void apply() { program().form->get<Gtk::Button>("btnOptionsApply")->clicked(); }
+  void apply() { program().options_form->get<Gtk::Button>("btnOptionsApply")->clicked(); }
 
   std::vector<std::string> column(int index) const {
     std::vector<std::string> values;

@@ -64,7 +64,7 @@ class Quiz : public GameTest {
     app->cmbPlayerNo->set_active(0);
     app->entTeamA->set_text("Owls");
     app->entTeamB->set_text("Foxes");
-    program().form->get<Gtk::Button>("btnOptionsApply")->clicked();
+    program().options_form->get<Gtk::Button>("btnOptionsApply")->clicked();
     pump();
     cues.clear();
   }

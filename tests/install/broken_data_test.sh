@@ -35,7 +35,7 @@ try() {
 
 try "missing main form" game.ui rm "$work/root/data/ui/game.ui"
 try "broken main form" game.ui sh -c "echo '<interface><object' > '$work/root/data/ui/game.ui'"
-try "form without an object" game.ui sed -i 's/id="lblListName"/id="lblSomethingElse"/' "$work/root/data/ui/game.ui"
+try "form without an object" game.ui sed -i 's/id="lblVocable"/id="lblSomethingElse"/' "$work/root/data/ui/game.ui"
 try "missing stylesheet" dravonel.css rm "$work/root/data/ui/dravonel.css"
 try "broken stylesheet" dravonel.css sh -c "echo 'button { color: ; }}}' > '$work/root/data/ui/dravonel.css'"
 
