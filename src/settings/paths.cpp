@@ -49,6 +49,12 @@ DataLocation locate_data(const fs::path& installed_data, const fs::path& install
     return {"", installed_data.string(), installed_locale.string()};
   std::error_code error;
   fs::path own = fs::absolute(program_dir, error).lexically_normal();
+  // A whole prefix moved elsewhere, such as an unpacked package, keeps its
+  // share/ beside its bin/.
+  const fs::path share = own.parent_path() / "share";
+  const fs::path moved_data = share / installed_data.filename();
+  if (own.filename() == "bin" && exists_at(moved_data) && exists_at(share / "locale"))
+    return {"", moved_data.string(), (share / "locale").string()};
   fs::path root = own.parent_path();
   if (!exists_at(root / "data")) root = own;
   return {root.string(), (root / "data").string(), (root / "locale").string()};

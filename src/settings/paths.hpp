@@ -35,9 +35,11 @@ struct DataLocation {
   std::string locale_dir;
 };
 
-// The location rule: the installed folders when both exist, otherwise data/
-// and locale/ in the parent of the program's folder, or in the program's folder
-// itself when that parent has no data entry.
+// The location rule: the installed folders when both exist, otherwise the
+// same folders under share/ beside a bin/ that holds the program (a prefix
+// moved as a whole), otherwise data/ and locale/ in the parent of the
+// program's folder, or in the program's folder itself when that parent has no
+// data entry.
 DataLocation locate_data(const std::filesystem::path& installed_data,
                          const std::filesystem::path& installed_locale,
                          const std::filesystem::path& program_dir);
