@@ -3,7 +3,7 @@
 #   data/pixmaps/background.jpg     128x128 grainy tile under the main window
 #   data/pixmaps/victory.png        128x128 trophy shown in the victory window
 #   data/icons/org.example.Dravonel.svg  application icon (hand-written SVG)
-#   data/icons/org.example.Dravonel.png  the icon rendered at 128x128
+#   data/icons/hicolor/NxN/apps/org.example.Dravonel.png  the icon rendered at 16 to 512 pixels
 # Raster art is drawn with ImageMagick primitives; the icon is rendered with
 # rsvg-convert (package librsvg2-bin) when present, otherwise with convert.
 # Usage: tools/make-images.sh   (may be run from any directory)
@@ -201,12 +201,16 @@ cat >"$svg" <<'SVG'
 </svg>
 SVG
 
-png="$icons/org.example.Dravonel.png"
-if command -v rsvg-convert >/dev/null 2>&1; then
-    rsvg-convert -w 128 -h 128 -f png -o "$work/icon.png" "$svg"
-else
-    "$im" -background none -density 96 "$svg" -resize 128x128 "$work/icon.png"
-fi
-"$im" "$work/icon.png" -strip -define png:color-type=6 "$png"
+# The theme's sizes of the icon, for desktops and menus that do not draw SVG.
+for size in 16 24 32 48 64 128 256 512; do
+    folder="$icons/hicolor/${size}x${size}/apps"
+    mkdir -p "$folder"
+    if command -v rsvg-convert >/dev/null 2>&1; then
+        rsvg-convert -w "$size" -h "$size" -f png -o "$work/icon.png" "$svg"
+    else
+        "$im" -background none -density $((96 * size / 128 + 1)) "$svg" -resize "${size}x${size}" "$work/icon.png"
+    fi
+    "$im" "$work/icon.png" -strip -define png:color-type=6 "$folder/org.example.Dravonel.png"
+done
 
 exit 0

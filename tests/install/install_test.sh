@@ -35,7 +35,14 @@ for file in ui/game.ui ui/options.ui ui/victory.ui ui/dravonel.css pixmaps/backg
   check "installed $file" test -s "$data/$file"
 done
 check "installed German catalogue" test -s "$prefix/share/locale/de/LC_MESSAGES/dravonel.mo"
-check "installed icon" test -s "$prefix/share/icons/hicolor/scalable/apps/org.example.Dravonel.svg"
+for icon in scalable/apps/org.example.Dravonel.svg symbolic/apps/org.example.Dravonel-symbolic.svg \
+            16x16/apps/org.example.Dravonel.png 512x512/apps/org.example.Dravonel.png; do
+  check "installed icon $icon" test -s "$prefix/share/icons/hicolor/$icon"
+done
+check "installed desktop entry" grep -q "^Comment\[de\]=Vokabelquiz" \
+  "$prefix/share/applications/org.example.Dravonel.desktop"
+check "installed metainfo" grep -q "xml:lang=\"de\"" "$prefix/share/metainfo/org.example.Dravonel.metainfo.xml"
+check "installed manual page" test -s "$prefix/share/man/man6/dravonel.6"
 check "paths filled in" grep -q "$data" "$prefix/bin/dravonel"
 
 # The installed program has no data beside it: it can only start from the prefix.
