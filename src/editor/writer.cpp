@@ -21,20 +21,16 @@ using settings::_;
 
 namespace {
 
-// Opens the temporary file to learn whether it can be made at all. Answers
-// whether it can, and whether this call created it (and so may remove it).
-bool probe_temporary(const std::string& temporary, bool& created) {
-  created = false;
-  int fd = g_open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-  if (fd >= 0) {
-    created = true;
-  } else {
-    // A file of that name is already there: it must at least be writable.
-    // It is left as it is; the write replaces it anyway.
-    fd = g_open(temporary.c_str(), O_WRONLY, 0);
-    if (fd < 0) return false;
-  }
+// Whether a new file can be made beside the target at all, so that a list
+// that cannot be saved there is told so first. The probe is removed at once.
+bool can_create_beside(const std::string& path) {
+  gchar* folder = g_path_get_dirname(path.c_str());
+  std::string probe = std::string(folder) + G_DIR_SEPARATOR_S + ".dravonel-probe.XXXXXX";
+  g_free(folder);
+  const int fd = g_mkstemp_full(probe.data(), O_WRONLY, 0600);
+  if (fd < 0) return false;
   g_close(fd, nullptr);
+  g_remove(probe.c_str());
   return true;
 }
 
@@ -45,14 +41,7 @@ bool writable_field(std::string_view field) { return field.find_first_of(",;\t\r
 }  // namespace
 
 std::string write_vocabulary(const std::string& voc_file_path) {
-  const std::string temporary = voc_file_path + "~";
-  bool created = false;
-  if (!probe_temporary(temporary, created)) return _("Could not save vocabulary list: No write permissions.");
-  // Every failure leaves no temporary file of this call behind.
-  auto fail = [&](std::string message) {
-    if (created) g_remove(temporary.c_str());
-    return message;
-  };
+  if (!can_create_beside(voc_file_path)) return _("Could not save vocabulary list: No write permissions.");
 
   sort_natural(unit_names);
 
@@ -77,13 +66,13 @@ std::string write_vocabulary(const std::string& voc_file_path) {
   }
 
   if (unwritable)
-    return fail(_("Could not save vocabulary list: A unit name is empty, or a unit name, vocable or translation "
-                  "contains a comma, semicolon, tab or line break."));
-  if (text.empty()) return fail(_("Could not save vocabulary list: List is empty."));
+    return _("Could not save vocabulary list: A unit name is empty, or a unit name, vocable or translation "
+                  "contains a comma, semicolon, tab or line break.");
+  if (text.empty()) return _("Could not save vocabulary list: List is empty.");
 
   const std::string result = settings::write_file_atomically(voc_file_path, text);
-  if (result == "create") return fail(_("Could not save vocabulary list: No write permissions."));
-  if (!result.empty()) return fail(_("Could not save vocabulary list: The file could not be written."));
+  if (result == "create") return _("Could not save vocabulary list: No write permissions.");
+  if (!result.empty()) return _("Could not save vocabulary list: The file could not be written.");
   voc_units_orig = voc_units;
   return "";
 }

@@ -93,7 +93,12 @@ std::optional<bool> parse_bool(const std::string& text) {
 std::optional<int> parse_int(const std::string& text) {
   const char* first = text.data();
   const char* last = first + text.size();
-  if (first != last && *first == '+') ++first;  // from_chars takes only '-'
+  // from_chars takes only '-': one '+' is skipped here, and a sign after it
+  // makes the text invalid.
+  if (first != last && *first == '+') {
+    ++first;
+    if (first != last && *first == '-') return std::nullopt;
+  }
   if (first == last || (*first == '-' && first + 1 == last)) return std::nullopt;
   int value = 0;
   auto [end, error] = std::from_chars(first, last, value);

@@ -1,20 +1,10 @@
 #include "settings/text.hpp"
 
-#include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
-#include <sys/stat.h>
 
-
-#include <cerrno>
 #include <filesystem>
 
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace settings {
 
@@ -70,49 +60,6 @@ bool read_file(const std::string& path, std::string& content) {
   content.assign(data, length);
   g_free(data);
   return true;
-}
-
-std::string write_file_atomically(const std::string& path, std::string_view content) {
-  const std::string temporary = path + "~";
-  const int fd = g_open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC
-#ifdef _WIN32
-                                               | O_BINARY
-#endif
-                        , 0666);
-  if (fd < 0) return "create";
-  bool ok = true;
-  std::size_t written = 0;
-  while (ok && written < content.size()) {
-#ifdef _WIN32
-    const auto n = _write(fd, content.data() + written, static_cast<unsigned>(content.size() - written));
-#else
-    const auto n = ::write(fd, content.data() + written, content.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-#endif
-    if (n <= 0) ok = false; else written += static_cast<std::size_t>(n);
-  }
-#ifdef _WIN32
-  ok = ok && _commit(fd) == 0;
-  ok = (_close(fd) == 0) && ok;
-  if (ok) {
-    gunichar2* from = g_utf8_to_utf16(temporary.c_str(), -1, nullptr, nullptr, nullptr);
-    gunichar2* to = g_utf8_to_utf16(path.c_str(), -1, nullptr, nullptr, nullptr);
-    ok = from && to &&
-         MoveFileExW(reinterpret_cast<LPCWSTR>(from), reinterpret_cast<LPCWSTR>(to),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    g_free(from);
-    g_free(to);
-  }
-#else
-  ok = ok && fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
-#endif
-  if (!ok) {
-    g_remove(temporary.c_str());
-    return "write";
-  }
-  return "";
 }
 
 }  // namespace settings

@@ -30,10 +30,24 @@ bool path_exists(const std::string& path);
 // Reads a whole file; answers false when it cannot be opened or read.
 bool read_file(const std::string& path, std::string& content);
 
-// Writes a file through a temporary file beside it, flushed to disk, and an
-// atomic rename over the target. On any failure the temporary file is removed
-// and the target is left as it was. Answers an empty text on success, or
-// "create" when the temporary file could not be made, "write" otherwise.
-std::string write_file_atomically(const std::string& path, std::string_view content);
+// The system calls behind write_file_atomically, so that tests can make any
+// step fail. Each answers as its POSIX namesake: -1 on failure.
+struct FileCalls {
+  long long (*write)(int fd, const char* data, std::size_t size);
+  int (*flush)(int fd);
+  int (*close)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+const FileCalls& system_file_calls();
+
+// Replaces a file at once or not at all: writes a new temporary file with a
+// unique name beside the target, flushes it, gives it the old file's
+// permissions, renames it over the target and flushes the folder. A link
+// stays a link: the file it points to is replaced. On any failure the
+// temporary file is removed and the target is left as it was. Answers an
+// empty text on success, or "create" when the temporary file could not be
+// made, "write" otherwise.
+std::string write_file_atomically(const std::string& path, std::string_view content,
+                                  const FileCalls& calls = system_file_calls());
 
 }  // namespace settings

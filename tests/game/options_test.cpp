@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "game/app.hpp"
@@ -345,16 +349,28 @@ TEST_F(RememberedFiles, AreReadAtStartAndWrittenOnTheWayOut) {
   game::save_voc_lists();
   EXPECT_EQ(read_text(config_dir() / "teams.txt"), "\n  \nBlue\nRed\napple\nÄpfel\n");
   EXPECT_EQ(read_text(config_dir() / "voc_lists.txt"), (home / "kept.csv").string() + "\n");
-  EXPECT_FALSE(fs::exists(config_dir() / "teams.txt~"));
   game::get_team_names();
   EXPECT_EQ(game::team_names, (std::vector<std::string>{"  ", "Blue", "Red", "apple", "Äpfel"}));
 }
 
 TEST_F(RememberedFiles, AFailedWriteLeavesTheOldFileAndGoesOn) {
-  fs::create_directories(config_dir() / "teams.txt~" / "blocker");
-  game::team_names = {"Owls"};
-  game::save_team_names();
+  // A full disk: the child may write no byte at all.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{0, 0};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+    game::team_names = {"Owls"};
+    game::save_team_names();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(read_text(config_dir() / "teams.txt"), "Blue\r\n\nRed\r  \n\xff\xfe bad\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(config_dir()), fs::directory_iterator()), 3)
+      << "no temporary file stays";
 }
 
 }  // namespace

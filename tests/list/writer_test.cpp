@@ -39,6 +39,16 @@ const std::string UNWRITABLE =
     "comma, semicolon, tab or line break.";
 
 // Every test starts from an empty editor.
+// Temporary files of a save left in a folder: the hidden files it makes.
+std::vector<std::string> temporary_files(const fs::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && (name.front() == '.' || name.back() == '~')) found.push_back(name);
+  }
+  return found;
+}
+
 class WriterTest : public TempHome {
  protected:
   void SetUp() override {
@@ -79,7 +89,7 @@ TEST_F(WriterTest, WritesCompletePairsOfListedUnitsInNaturalOrder) {
   EXPECT_EQ(read_text(target), lines({"unit 2,f,g", "unit 2,f,g", "Unit 10,a,b", "Unit 10, c ,d e"}));
   EXPECT_EQ(editor::unit_names, (std::vector<std::string>{"Empty", "unit 2", "Unit 10", "Unit 10"}));
   EXPECT_EQ(editor::voc_units_orig, units);
-  EXPECT_FALSE(fs::exists(target.string() + "~"));
+  EXPECT_EQ(temporary_files(target.parent_path()), std::vector<std::string>{});
 }
 
 // Random editor lists survive a write and a read.
@@ -152,13 +162,6 @@ const std::vector<FaultCase> FAULT_CASES = {
        return folder / "list.csv";
      },
      NO_PERMISSION, true},
-    {"TemporaryNameIsAFolder",
-     [](const fs::path& folder) {
-       write_text(folder / "list.csv", "Old,a,b\n");
-       fs::create_directories(folder / "list.csv~" / "inside");
-       return folder / "list.csv";
-     },
-     NO_PERMISSION},
     {"TargetIsAFolder",
      [](const fs::path& folder) {
        write_text(folder / "list.csv" / "inside.txt", "Old,a,b\n");
@@ -199,7 +202,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
 TEST_P(WriterFault, LeavesEverythingAsItWas) {
   const FaultCase& c = GetParam();
   if (c.needs_permission_bits && geteuid() == 0)
-    GTEST_SKIP() << "permission bits do not stop root; TemporaryNameIsAFolder covers the refused temporary file";
+    GTEST_SKIP() << "permission bits do not stop root; MissingFolder covers the refused temporary file";
   const fs::path folder = home / "lists";
   fs::create_directories(folder);
   const fs::path target = c.prepare(folder);
@@ -247,7 +250,7 @@ TEST_F(WriterTest, FullDiskKeepsTheTarget) {
   ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: saved, 2: another message, 3: counted as saved, 10: no limit";
   EXPECT_EQ(read_text(target), old_content);
-  EXPECT_FALSE(fs::exists(target.string() + "~"));
+  EXPECT_EQ(temporary_files(target.parent_path()), std::vector<std::string>{});
 
   // Without the limit the same list is written.
   EXPECT_EQ(editor::write_vocabulary(target.string()), "");

@@ -209,7 +209,7 @@ TEST(ConfigValues, ParsesBooleansAndIntegers) {
   for (const char* bad : {"", "y", "2", "truth"}) EXPECT_FALSE(settings::parse_bool(bad)) << bad;
   EXPECT_EQ(settings::parse_int("+7"), 7);
   EXPECT_EQ(settings::parse_int("-12"), -12);
-  for (const char* bad : {"", "-", "+", "1.5", "5s", " 5", "99999999999999999999"})
+  for (const char* bad : {"", "-", "+", "+-5", "++5", "--5", "1.5", "5s", " 5", "99999999999999999999"})
     EXPECT_FALSE(settings::parse_int(bad)) << bad;
 }
 
