@@ -38,6 +38,13 @@ bool can_create_beside(const std::string& path) {
 // knows no quoting.
 bool writable_field(std::string_view field) { return field.find_first_of(",;\t\r\n") == std::string_view::npos; }
 
+// Text that the reader refuses as a whole: it would make the file unreadable.
+bool readable_text(std::string_view field) {
+  return settings::is_utf8(field) && field.find('\0') == std::string_view::npos;
+}
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
 }  // namespace
 
 std::string write_vocabulary(const std::string& voc_file_path) {
@@ -47,6 +54,7 @@ std::string write_vocabulary(const std::string& voc_file_path) {
 
   std::string text;
   bool unwritable = false;
+  bool unreadable = false;
   std::set<std::string_view> written_units;
   for (const std::string& name : unit_names) {
     // A name listed twice would give its pairs twice when read back.
@@ -55,6 +63,10 @@ std::string write_vocabulary(const std::string& voc_file_path) {
     if (unit == voc_units.end()) continue;
     for (const list::Pair& pair : unit->second) {
       if (pair.vocable.empty() || pair.translation.empty()) continue;
+      if (!readable_text(name) || !readable_text(pair.vocable) || !readable_text(pair.translation)) {
+        unreadable = true;
+        continue;
+      }
       if (name.empty() || !writable_field(name) || !writable_field(pair.vocable) ||
           !writable_field(pair.translation)) {
         unwritable = true;
@@ -67,8 +79,13 @@ std::string write_vocabulary(const std::string& voc_file_path) {
 
   if (unwritable)
     return _("Could not save vocabulary list: A unit name is empty, or a unit name, vocable or translation "
-                  "contains a comma, semicolon, tab or line break.");
+             "contains a comma, semicolon, tab or line break.");
+  if (unreadable)
+    return _("Could not save vocabulary list: A unit name, vocable or translation is not valid text.");
   if (text.empty()) return _("Could not save vocabulary list: List is empty.");
+  // The reader takes a mark at the very start for the byte-order mark: a
+  // first unit name that begins with one keeps it behind a real mark.
+  if (text.starts_with(BYTE_ORDER_MARK)) text.insert(0, BYTE_ORDER_MARK);
 
   const std::string result = settings::write_file_atomically(voc_file_path, text);
   if (result == "create") return _("Could not save vocabulary list: No write permissions.");

@@ -34,6 +34,8 @@ namespace {
 const std::string NO_PERMISSION = "Could not save vocabulary list: No write permissions.";
 const std::string EMPTY = "Could not save vocabulary list: List is empty.";
 const std::string NOT_WRITTEN = "Could not save vocabulary list: The file could not be written.";
+const std::string NOT_TEXT =
+    "Could not save vocabulary list: A unit name, vocable or translation is not valid text.";
 const std::string UNWRITABLE =
     "Could not save vocabulary list: A unit name is empty, or a unit name, vocable or translation contains a "
     "comma, semicolon, tab or line break.";
@@ -90,6 +92,20 @@ TEST_F(WriterTest, WritesCompletePairsOfListedUnitsInNaturalOrder) {
   EXPECT_EQ(editor::unit_names, (std::vector<std::string>{"Empty", "unit 2", "Unit 10", "Unit 10"}));
   EXPECT_EQ(editor::voc_units_orig, units);
   EXPECT_EQ(temporary_files(target.parent_path()), std::vector<std::string>{});
+}
+
+// The reader skips a byte-order mark at the very start of a file only: a
+// first unit whose name begins with the same invisible character keeps it.
+TEST_F(WriterTest, AnInvisibleMarkBeginningTheFirstUnitReadsBack) {
+  const fs::path target = home / "marks.csv";
+  for (const std::string name : {"\uFEFF", "\uFEFFUnit", "Unit\uFEFF"}) {
+    const list::Units units = {{name, {{"\uFEFFa", "b"}}}};
+    set_units(units, {name});
+    ASSERT_EQ(editor::write_vocabulary(target.string()), "");
+    const list::ReadResult read = list::parse_vocabulary(read_text(target));
+    EXPECT_EQ(read.unit_order, std::vector<std::string>{name});
+    EXPECT_EQ(read.units, units);
+  }
 }
 
 // Random editor lists survive a write and a read.
@@ -180,6 +196,18 @@ const std::vector<FaultCase> FAULT_CASES = {
        return folder / "list.csv";
      },
      UNWRITABLE, false, list::Units{{"Unit 1", {{"a", "b"}, {"c, d", "e"}}}}},
+    {"NulInAVocable",
+     [](const fs::path& folder) {
+       write_text(folder / "list.csv", "Old,a,b\n");
+       return folder / "list.csv";
+     },
+     NOT_TEXT, false, list::Units{{"Unit 1", {{"a", "b"}, {std::string("c\0d", 3), "e"}}}}},
+    {"NoUtf8InAUnitName",
+     [](const fs::path& folder) {
+       write_text(folder / "list.csv", "Old,a,b\n");
+       return folder / "list.csv";
+     },
+     NOT_TEXT, false, list::Units{{"Unit \xff", {{"a", "b"}}}}},
     {"LineBreakInAUnitName",
      [](const fs::path& folder) {
        write_text(folder / "list.csv", "Old,a,b\n");
