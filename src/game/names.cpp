@@ -36,7 +36,14 @@ std::vector<std::string> read_entries(std::string_view text) {
 
 std::string entries_text(const std::vector<std::string>& entries) {
   std::string text;
-  for (const std::string& entry : entries) text += entry + settings::LINE_END;
+  // An entry with a line break would come back as several.
+  for (const std::string& entry : entries)
+    if (entry.find_first_of("\r\n") == std::string::npos) text += entry + settings::LINE_END;
+  return text;
+}
+
+std::string single_line(std::string text) {
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return text;
 }
 

@@ -13,8 +13,13 @@ class Game;
 // are skipped.
 std::vector<std::string> read_entries(std::string_view text);
 
-// Every entry followed by the platform's line end.
+// Every entry followed by the platform's line end; an entry that holds a
+// line break is left out, as it would come back as several.
 std::string entries_text(const std::vector<std::string>& entries);
+
+// The text with every line break turned into a space: a remembered name is
+// one line of its file.
+std::string single_line(std::string text);
 
 void get_team_names();
 void show_team_names(Game& app);

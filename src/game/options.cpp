@@ -169,8 +169,8 @@ void show_warning_dialog(Gtk::Window& parent_window, const std::string& message_
 }
 
 bool create_teams(Game& app) {
-  const std::string name_a = app.entTeamA->get_text();
-  const std::string name_b = app.entTeamB->get_text();
+  const std::string name_a = single_line(app.entTeamA->get_text());
+  const std::string name_b = single_line(app.entTeamB->get_text());
   if (name_a.empty() || name_b.empty() || name_a == name_b) {
     show_warning_dialog(*app.winGame, _("Please type in two different names!"));
     return false;
@@ -220,7 +220,9 @@ void setup_game(Game& app, bool classic_mode) {
     }
     voc_list_current = VocList{voc_file_path, labels};
     std::erase(voc_lists, voc_file_path);
-    voc_lists.insert(voc_lists.begin(), voc_file_path);
+    // A path with a line break cannot be one line of the recent lists' file.
+    if (voc_file_path.find_first_of("\r\n") == std::string::npos)
+      voc_lists.insert(voc_lists.begin(), voc_file_path);
   }
   play_sound("start.wav");
   change_position_buttons_visibility(true);

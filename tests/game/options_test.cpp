@@ -353,6 +353,34 @@ TEST_F(RememberedFiles, AreReadAtStartAndWrittenOnTheWayOut) {
   EXPECT_EQ(game::team_names, (std::vector<std::string>{"  ", "Blue", "Red", "apple", "Äpfel"}));
 }
 
+// A name or path with a line break would come back as several entries.
+TEST_F(Options, RememberedEntriesAreSingleLines) {
+  open_options();
+  app->noteOptions->set_current_page(CLASSIC);
+  names("Red\nFoxes", "Blue\r\nOwls");
+  apply();
+  EXPECT_EQ(game::teamA->name, "Red Foxes");
+  EXPECT_EQ(game::teamB->name, "Blue  Owls");
+  game::team_names.push_back("Left\nOut");
+  game::save_team_names();
+  EXPECT_EQ(read_text(config_dir() / "teams.txt"), "Blue  Owls\nRed Foxes\n");
+
+  const fs::path odd = lists / "two\nlines.csv";
+  write_text(odd, "1,dog,Hund\n");
+  game::voc_lists.clear();
+  game::voc_file_path = odd.string();
+  game::voc_units = {{"1", {{"dog", "Hund"}}}};
+  app->btnNewGame->show();
+  open_options();
+  game::load_vocabulary_list(program(), odd.string());
+  app->noteOptions->set_current_page(TEAM);
+  check_row(0);
+  names("Owls", "Foxes");
+  apply();
+  EXPECT_FALSE(app->btnNewGame->get_visible()) << "the game started";
+  EXPECT_TRUE(game::voc_lists.empty());
+}
+
 TEST_F(RememberedFiles, AFailedWriteLeavesTheOldFileAndGoesOn) {
   // A full disk: the child may write no byte at all.
   const pid_t child = fork();
