@@ -36,12 +36,13 @@ void Settings::on_swtDarkTheme_activated(GtkSwitch*, GParamSpec*) {
   apply_dark_theme(swtDarkTheme->get_active());
 }
 
-void Settings::on_swtLargerFont_activated(GtkSwitch* control, GParamSpec*) {
-  if (apply_larger_font(swtLargerFont->get_active(), winSettings)) return;
-  // The look stayed as it was, and so does the switch.
-  g_signal_handlers_block_matched(control, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
-  swtLargerFont->set_active(larger_font);
-  g_signal_handlers_unblock_matched(control, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+void Settings::on_swtLargerFont_activated(GtkSwitch*, GParamSpec*) {
+  const bool larger = swtLargerFont->get_active();
+  // The installed stylesheet already has these sizes: filling the window,
+  // or the switch set back after a failed load.
+  if (larger == larger_font) return;
+  // A failure keeps the look, and the switch shows it.
+  if (!apply_larger_font(larger, winSettings)) swtLargerFont->set_active(larger_font);
 }
 
 }  // namespace settings

@@ -12,7 +12,7 @@ std::vector<std::string>::iterator find_name(const std::string& name) {
   return std::find(game::team_names.begin(), game::team_names.end(), name);
 }
 
-std::string row_name(Gtk::ListStore& store, const Gtk::TreeIter& row) {
+std::string row_name(const Gtk::TreeIter& row) {
   Glib::ustring name;
   row->get_value(0, name);
   return name;
@@ -46,7 +46,7 @@ void Settings::on_treeTeams_row_activated(GtkTreeView*, GtkTreePath* path, GtkTr
   if (!row) return;
   // A row without its name in the list is left alone: the list changed
   // behind the window's back.
-  if (remove_team_name(row_name(*listTeams, row))) listTeams->erase(row);
+  if (remove_team_name(row_name(row))) listTeams->erase(row);
 }
 
 void Settings::on_cellTeamName_editing_started(GtkCellRenderer*, GtkCellEditable* editable,
@@ -58,7 +58,7 @@ void Settings::on_cellTeamName_edited(GtkCellRendererText*, const gchar* path, c
   Gtk::TreeIter row = listTeams->get_iter(path);
   if (!row) return;
   // Taken as typed: an empty name or one that is already there is kept too.
-  if (rename_team_name(row_name(*listTeams, row), text))
+  if (rename_team_name(row_name(row), text))
     row->set_value(0, Glib::ustring(text));
 }
 
