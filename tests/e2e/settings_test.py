@@ -45,9 +45,32 @@ def settings_window(program):
     return d.poll(lambda: program.showing_window("winSettings"), what="the settings window")
 
 
-def settings_xid(program):
-    return d.poll(lambda: (lambda w: w[0] if len(w) == 1 else None)(
-        d.visible_windows(pid=program.pid, name="^Settings$")), what="the settings X window")
+def key_on(program, node, key):
+    """A real key press into the program's window that stands over the main
+    window (settings, about), given its accessible node."""
+    window = p.other_xid(program, [program.main_xid()])
+    d.press_key(key, window=window, node=node)
+
+
+def focus(program, node):
+    """Gives the keyboard to the window over the main window: the pointer
+    moves into it (without a window manager the focus follows it)."""
+    window = p.other_xid(program, [program.main_xid()])
+    x, y, width, height = d.window_geometry(window)
+    d.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2)])
+    d.run(["xdotool", "windowfocus", str(window)], check=False)
+    try:
+        d.poll(lambda: "active" in d.states(node), timeout=5, what=f"{d.describe(node)} to be active")
+    except d.WaitTimeout as error:
+        d.log(f"note: {error}")
+
+
+def arrow_of(button):
+    """The text on a drop button (its accessible name says what it does)."""
+    label = d.find(button, lambda n: n.get_role_name() == "label")
+    if label is not None:
+        return d.text_of(label)
+    return d.text_of(button) if "Text" in d.interfaces(button) else None
 
 
 def child(window, ident):
@@ -62,8 +85,11 @@ def toggle(node):
     Atspi.Action.do_action(node, 0)
 
 
-def brightness(path):
-    out = d.run(["convert", path, "-colorspace", "gray", "-format", "%[fx:mean]", "info:"]).stdout
+def title_brightness(path):
+    """The mean grey of the top of a window's picture: its title bar, which
+    the theme colours and no other window covers."""
+    out = d.run(["convert", path, "-crop", "100000x30+0+0", "+repage", "-colorspace", "gray",
+                 "-format", "%[fx:mean]", "info:"]).stdout
     return float(out)
 
 
@@ -89,7 +115,7 @@ def arrows_below(program):
     _, cell_y, _, cell_height = d.extents(bottom_cell)
     for button in p.position_buttons(program):
         _, y, _, _ = d.extents(button)
-        if y < cell_y + cell_height or button.get_name() != "▲":
+        if y < cell_y + cell_height or arrow_of(button) not in ("▲", None):
             return False
     return True
 
@@ -100,7 +126,7 @@ def case_settings_apply_at_once_and_persist(suite):
     try:
         program.start()
         p.start_classic_game(program, "Owls", "Foxes")
-        light = brightness(suite.shot("settings-before.png", program.main_xid()))
+        light = title_brightness(suite.shot("settings-before.png", program.main_xid()))
 
         menu_entry(program, "menuSettings")
         window = settings_window(program)
@@ -112,12 +138,12 @@ def case_settings_apply_at_once_and_persist(suite):
 
         # At once, on the running main window, before anything is saved.
         d.poll(lambda: arrows_below(program), what="the drop buttons below the board")
-        d.poll(lambda: brightness(suite.shot("settings-dark.png", program.main_xid())) < light - 0.1,
+        d.poll(lambda: title_brightness(suite.shot("settings-dark.png", program.main_xid())) < light - 0.3,
                what="the main window to turn dark")
-        suite.shot("settings-window.png", settings_xid(program))
+        suite.shot("settings-window.png")
         p.expect_equal(config_values(program)["timer_length"], "5", "timer in the file before closing")
 
-        d.press_key("Escape", window=settings_xid(program), node=window)
+        key_on(program, window, "Escape")
         d.poll(lambda: program.showing_window("winSettings") is None, what="Escape to close the window")
         wanted = {"position_arrows": "1", "timer_length": "3", "selection": "target",
                   "dark_theme": "True"}
@@ -130,10 +156,10 @@ def case_settings_apply_at_once_and_persist(suite):
         again = suite.program("settings-again", home=home)
         again.own_home = True
         again.start()
-        p.expect(brightness(suite.shot("settings-restart.png", again.main_xid())) < light - 0.1,
-                 "the main window is light after the restart")
         p.start_classic_game(again, "Owls", "Foxes")
         d.poll(lambda: arrows_below(again), what="the drop buttons below the board after the restart")
+        d.poll(lambda: title_brightness(suite.shot("settings-restart.png", again.main_xid())) < light - 0.3,
+               what="the main window to be dark after the restart")
         wait_config(again, wanted)
     except Exception:
         (again or program).save_failure_screen()
@@ -166,17 +192,17 @@ def case_team_names_renamed_and_removed(suite):
         d.poll(lambda: tree_names(tree) == ["Bears", "Foxes", "Owls"],
                what=lambda: f"the sorted names (shown: {tree_names(tree)})")
 
-        # Rename Foxes: edit its cell, type, confirm.
+        # Rename Foxes: edit its cell, type, confirm. The window has the
+        # keyboard first: losing it would end the editing.
+        focus(program, window)
         name_cell = cell(tree, 1, 0)
         names = d.action_names(name_cell)
         p.expect("edit" in names, f"the name cell cannot be edited (actions: {names})")
         Atspi.Action.do_action(name_cell, names.index("edit"))
-        entry = d.poll(lambda: d.find(window, lambda n: n.get_role_name() == "text" and
-                                      "EditableText" in d.interfaces(n) and d.is_showing(n)),
-                       what="the editing entry")
-        d.set_text(entry, "Wolves")
-        d.poll(lambda: d.text_of(entry) == "Wolves", what="the entry to read Wolves")
-        d.press_key("Return", window=settings_xid(program), node=window)
+        # The editing entry takes the keys, its text selected.
+        d.run(["xdotool", "key", "ctrl+a"])
+        d.run(["xdotool", "type", "--delay", "50", "Wolves"])
+        d.run(["xdotool", "key", "Return"])
         d.poll(lambda: tree_names(tree) == ["Bears", "Wolves", "Owls"],
                what=lambda: f"the renamed row (shown: {tree_names(tree)})")
 
@@ -187,7 +213,7 @@ def case_team_names_renamed_and_removed(suite):
         Atspi.Action.do_action(remove, actions.index("activate"))
         d.poll(lambda: tree_names(tree) == ["Bears", "Wolves"],
                what=lambda: f"the removed row (shown: {tree_names(tree)})")
-        suite.shot("settings-team-names.png", settings_xid(program))
+        suite.shot("settings-team-names.png")
 
         # The title bar's close button saves as Escape does.
         head = d.find(window, lambda n: n.get_role_name() == "push button" and n.get_name() == "Close")
@@ -202,7 +228,7 @@ def case_team_names_renamed_and_removed(suite):
         p.open_options(program, p.CLASSIC_PAGE)
         entry_a = program.by_id("entTeamA")
         d.pointer_click(entry_a)
-        d.press_key("W")
+        d.run(["xdotool", "type", "W"])
 
         def offered():
             found = []
@@ -236,10 +262,8 @@ def case_about_dialog(suite):
         labels = [d.text_of(n) for n in d.find_all(about, lambda n: n.get_role_name() == "label")]
         p.expect("1.1.0" in labels, f"no version among the labels {labels}")
         p.expect("Dravonel" in " ".join(labels), f"no program name among the labels {labels}")
-        xid = d.poll(lambda: (lambda w: w[0] if len(w) == 1 else None)(
-            d.visible_windows(pid=program.pid, name="^About Dravonel$")), what="the about X window")
-        suite.shot("about.png", xid)
-        d.press_key("Escape", window=xid, node=about)
+        suite.shot("about.png")
+        key_on(program, about, "Escape")
         d.poll(lambda: dialog() is None, what="Escape to close the about dialog")
         p.expect(d.is_showing(program.main_window()), "the main window went away")
     except Exception:
@@ -288,10 +312,13 @@ def case_help_opens_the_manual(suite):
         wanted = "file://" + urllib.parse.quote(manual)
 
         def opened():
+            """The addresses the browser got; the desktop hands a local
+            file's URI over as its path to a browser that takes either."""
             if not os.path.exists(log_file):
                 return []
             with open(log_file, encoding="utf-8") as file:
-                return file.read().split()
+                return ["file://" + urllib.parse.quote(line) if line.startswith("/") else line
+                        for line in file.read().split()]
 
         program.start()
         d.press_key("F1", window=program.main_xid(), node=program.main_window())
