@@ -403,6 +403,28 @@ TEST_F(SettingsWindow, RenamingTakesTheTextAsTyped) {
   EXPECT_EQ(read_text(settings::TEAMS_FILE), "\nOwls\nWolves\n");
 }
 
+// The game options fill their name lists from the remembered names each
+// time they open.
+TEST_F(SettingsWindow, GameOptionsOfferTheChangedNames) {
+  game::team_names = {"Bears", "Foxes", "Owls"};
+  settings::Settings& window = open();
+  window.on_cellTeamName_edited(window.cellTeamName->gobj(), "1", "Wolves");
+  window.treeTeams->row_activated(Gtk::TreePath("2"), *window.treecolTeamRemove);
+  window.winSettings->close();
+  pump();
+  app->btnNewGame->clicked();
+  pump();
+  for (Gtk::ListStore* store : {app->listTeamA, app->listTeamB}) {
+    std::vector<std::string> offered;
+    for (const auto& row : store->children()) {
+      Glib::ustring name;
+      row.get_value(0, name);
+      offered.push_back(name);
+    }
+    EXPECT_EQ(offered, (std::vector<std::string>{"Bears", "Wolves"}));
+  }
+}
+
 TEST_F(SettingsWindow, NamesAreCutAtTwentyCharacters) {
   game::team_names = {"Owls"};
   settings::Settings& window = open();
