@@ -1,5 +1,6 @@
 // Full screen for the projector: F11 and the menu entry switch it on and off,
 // Escape leaves it; the board grows to the screen and shrinks back after.
+// The window's keys live here, F1 for the manual (help.cpp) among them.
 #include "game/app.hpp"
 #include "game/fit.hpp"
 
