@@ -2,9 +2,10 @@
 // of the screen area its windows cover, or of the whole screen, taken with
 // ImageMagick's import. Used by tools/screenshots.sh; not part of the build.
 //
-//   screenshot-scene SCENE OUTPUT.png [windows|screen]
+//   screenshot-scene SCENE OUTPUT.png [windows|screen|dialog]
 //
-// SCENE: start, options, classic, quiz, finished, victory.
+// SCENE: start, options, classic, quiz, finished, victory, settings, about.
+// "dialog" takes the window that stands over the main window alone.
 #include <gtkmm.h>
 
 #include <initializer_list>
@@ -17,6 +18,8 @@
 #include "game/drops.hpp"
 #include "game/options.hpp"
 #include "game/state.hpp"
+#include "about/about.hpp"
+#include "settings/window.hpp"
 
 namespace {
 
@@ -24,6 +27,7 @@ Glib::RefPtr<game::Game> app;
 std::string scene;
 std::string output;
 bool whole_screen = false;
+bool dialog_alone = false;
 int status = 0;
 gint64 scene_set = 0;
 gint64 last_paint = 0;
@@ -57,7 +61,27 @@ void team_drop(int column, bool side_a) {
   app->position_buttons[column]->clicked();
 }
 
+// Without a window manager, GTK misplaces windows at display scale 2.
+void centre_over_main_window(Gtk::Window& window) {
+  int width = 0;
+  int height = 0;
+  int x = 0;
+  int y = 0;
+  window.get_size(width, height);
+  app->winGame->get_position(x, y);
+  window.move(x + (app->winGame->get_width() - width) / 2, y + (app->winGame->get_height() - height) / 2);
+}
+
 void set_scene() {
+  if (scene == "settings") {
+    game::team_names = {"Owls", "Foxes", "Eagles", "Bears", "Wolves"};
+    if (auto* window = settings::Settings::open(*app->winGame)) centre_over_main_window(*window->winSettings);
+    return;
+  }
+  if (scene == "about") {
+    if (auto* dialog = about::About::open(*app->winGame)) centre_over_main_window(*dialog->abtdlg);
+    return;
+  }
   if (scene == "start") return;
   if (scene == "options") {
     app->btnNewGame->clicked();
@@ -93,15 +117,7 @@ void set_scene() {
         window->hide();
         continue;
       }
-      // Without a window manager, GTK misplaces it at display scale 2.
-      int width = 0;
-      int height = 0;
-      int x = 0;
-      int y = 0;
-      window->get_size(width, height);
-      app->winGame->get_position(x, y);
-      window->move(x + (app->winGame->get_width() - width) / 2,
-                   y + (app->winGame->get_height() - height) / 2);
+      centre_over_main_window(*window);
     }
     return;
   }
@@ -121,6 +137,7 @@ void capture() {
   bool first = true;
   for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
     if (!window->get_visible() || !window->get_window()) continue;
+    if (dialog_alone && window == app->winGame) continue;
     if (window->get_type_hint() == Gdk::WINDOW_TYPE_HINT_TOOLTIP) continue;
     int x = 0;
     int y = 0;
@@ -149,12 +166,13 @@ void capture() {
 
 int main(int argc, char* argv[]) {
   if (argc < 3 || argc > 4) {
-    std::cerr << "usage: screenshot-scene SCENE OUTPUT.png [windows|screen]\n";
+    std::cerr << "usage: screenshot-scene SCENE OUTPUT.png [windows|screen|dialog]\n";
     return 2;
   }
   scene = argv[1];
   output = argv[2];
   whole_screen = argc == 4 && std::string(argv[3]) == "screen";
+  dialog_alone = argc == 4 && std::string(argv[3]) == "dialog";
   game::load();
   app = game::Game::create();
   // The main window opens in the middle of the screen and keeps itself on it

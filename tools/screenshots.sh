@@ -12,7 +12,8 @@
 # /tmp/dravonel-shots. Naming variants (see the table below) takes only those.
 # Each picture is named VARIANT-SCENE.png, for example dark-2x-en-quiz.png.
 # The scenes come from tools/screenshot-scene.cpp, which opens the real main
-# window in one state of a game and captures it.
+# window in one state of a game and captures it. The scenes settings-window
+# and about-window take the settings window or the about dialog alone.
 # Needs: xvfb-run, dbus-run-session, g++, pkg-config, ImageMagick (import).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,7 +45,7 @@ if [ ! -x "$driver" ] || [ "$source_dir/tools/screenshot-scene.cpp" -nt "$driver
 fi
 
 mkdir -p "$out"
-all_scenes="start options classic quiz finished victory"
+all_scenes="start options classic quiz finished victory settings about"
 # The virtual screen (a large one shows the window alone; a classroom size
 # shows the whole screen), dark theme, display scale, larger font, language,
 # the drop buttons below the board with the quiz card on the right (1), and
@@ -57,8 +58,12 @@ variants=(
   "dark-2x-en          $big      True  2 False en 0 classic quiz victory"
   "light-1x-large-en   $big      False 1 True  en 0 classic quiz victory"
   "dark-1x-large-en    $big      True  1 True  en 0 quiz finished"
-  "light-1x-de         $big      False 1 False de 0 options quiz victory"
-  "dark-2x-large-de    $big      True  2 True  de 0 options quiz victory"
+  "light-1x-de         $big      False 1 False de 0 options quiz victory settings-window about-window"
+  "dark-2x-large-de    $big      True  2 True  de 0 options quiz victory settings-window"
+  "manual-en           $big      False 1 False en 0 options quiz classic victory settings-window about-window"
+  "light-1x-en-dialogs $big      False 1 False en 0 settings-window about-window"
+  "dark-1x-en-dialogs  $big      True  1 False en 0 settings-window about-window"
+  "dark-1x-de-dialogs  $big      True  1 False de 0 settings-window about-window"
   "light-1x-en-swap    $big      False 1 False en 1 classic quiz"
   "screen-1024-light-en   1024x768  False 1 False en 0 start quiz victory"
   "screen-1024-dark-de    1024x768  True  1 False de 1 quiz"
@@ -86,10 +91,15 @@ for variant in "${variants[@]}"; do
   for scene in $scenes; do
     shot=$out/$name-$scene.png
     rm -f "$shot"
+    mode=$([ "$screen" = $big ] && echo windows || echo screen)
+    if [[ $scene == *-window ]]; then
+      mode=dialog
+      scene=${scene%-window}
+    fi
     HOME=$home GDK_SCALE=$scale LANGUAGE=$language LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory \
       NO_AT_BRIDGE=1 timeout -k 5 60 \
       xvfb-run -a -s "-screen 0 ${screen}x24 -noreset" \
-      dbus-run-session -- "$driver" "$scene" "$shot" "$([ "$screen" = $big ] && echo windows || echo screen)" </dev/null \
+      dbus-run-session -- "$driver" "$scene" "$shot" "$mode" </dev/null \
       2> >(grep -v 'Failed to set fd limit' >&2) || true
     if [ -s "$shot" ]; then
       echo "$shot"

@@ -9,6 +9,7 @@
 #include "settings/config.hpp"
 #include "settings/paths.hpp"
 #include "settings/style.hpp"
+#include "settings/window.hpp"
 
 namespace game {
 
@@ -41,6 +42,9 @@ const std::vector<form::Handler> Game::handlers = {
     FORM_HANDLER(Game, on_entTeam_icon_press),
     FORM_HANDLER(Game, on_btnOptionsApply_clicked),
     FORM_HANDLER(Game, on_menuFullscreen_clicked),
+    FORM_HANDLER(Game, on_menuSettings_clicked),
+    FORM_HANDLER(Game, on_menuAbout_clicked),
+    FORM_HANDLER(Game, on_menuHelp_clicked),
     FORM_HANDLER(Game, on_winGame_key_press_event),
     FORM_HANDLER(Game, on_winGame_window_state_event),
     FORM_HANDLER(Game, on_winGame_configure_event),
@@ -211,6 +215,7 @@ void Game::on_menuQuit_clicked(GtkButton*) {
 
 void Game::save_and_quit() {
   countdown.stop();
+  settings::close_open_settings();
   save_team_names();
   save_voc_lists();
   quit();

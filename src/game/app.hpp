@@ -112,6 +112,9 @@ class Game : public Gtk::Application {
   void on_entTeam_icon_press(GtkEntry* entry, GtkEntryIconPosition position, GdkEvent* event);
   void on_btnOptionsApply_clicked(GtkButton* button);
   void on_menuFullscreen_clicked(GtkButton* entry);
+  void on_menuSettings_clicked(GtkButton* entry);
+  void on_menuAbout_clicked(GtkButton* entry);
+  void on_menuHelp_clicked(GtkButton* entry);
   bool on_winGame_key_press_event(GtkWidget* window, GdkEventKey* event);
   bool on_winGame_window_state_event(GtkWidget* window, GdkEventWindowState* event);
   bool on_winGame_configure_event(GtkWidget* window, GdkEventConfigure* event);
@@ -161,6 +164,9 @@ void setup_control_layout(Game& app);
 bool close_button_on_left(const std::string& decoration_layout);
 
 void toggle_full_screen(Game& app);
+
+// Asks the desktop to show the manual in the user's browser.
+void open_manual(Gtk::Window& parent);
 
 // True while a window that stands over `window` shows, such as a dialog.
 bool dialog_open(Gtk::Window& window);

@@ -183,14 +183,14 @@ bool read_config_file(const IniFile& config) {
 }
 
 bool save_config_file(Gtk::Window* parent) {
-  errno = 0;
-  std::ofstream file(fs::u8path(CONFIG_FILE), std::ios::binary | std::ios::trunc);
-  const int open_error = file.is_open() ? 0 : errno;
-  if (file) file << config_text();
-  if (file) file.close();
-  if (file) return true;
+  // Through a temporary file and a rename: an interrupted write leaves the
+  // old file whole instead of a half-written one that would lose every value.
+  const std::string failure = write_file_atomically(CONFIG_FILE, config_text());
+  if (failure.empty()) return true;
 
-  const bool no_permission = open_error == EACCES || open_error == EPERM || open_error == EROFS;
+  // A folder that refuses a new file is a folder the user may not write to,
+  // as for the vocabulary lists.
+  const bool no_permission = failure == "create";
   const std::string message = no_permission
                                   ? _("Could not save configuration file: No write permissions.")
                                   : _("Could not save configuration file.");

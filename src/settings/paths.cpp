@@ -27,6 +27,8 @@ std::string LOCALE_DIR;
 std::string PIXMAPS_DIR;
 std::string SOUNDS_DIR;
 std::string UI_DIR;
+std::string HELP_DIR;
+std::string MANUAL_URI;
 
 namespace {
 
@@ -73,6 +75,15 @@ fs::path program_dir() {
   return (error ? exe : canonical).parent_path();
 }
 
+std::string file_uri(const std::string& path) {
+  gchar* filename = g_filename_from_utf8(path.c_str(), -1, nullptr, nullptr, nullptr);
+  gchar* uri = g_filename_to_uri(filename ? filename : path.c_str(), nullptr, nullptr);
+  std::string result = uri ? uri : "";
+  g_free(uri);
+  g_free(filename);
+  return result;
+}
+
 void init_paths() {
   HOME_DIR = home_dir();
 #ifdef _WIN32
@@ -92,6 +103,8 @@ void init_paths() {
   PIXMAPS_DIR = (fs::path(DATA_DIR) / "pixmaps").string();
   SOUNDS_DIR = (fs::path(DATA_DIR) / "sounds").string();
   UI_DIR = (fs::path(DATA_DIR) / "ui").string();
+  HELP_DIR = (fs::path(DATA_DIR) / "help").string();
+  MANUAL_URI = file_uri((fs::path(HELP_DIR) / "index.html").string());
 }
 
 }  // namespace settings

@@ -28,6 +28,10 @@ extern std::string LOCALE_DIR;
 extern std::string PIXMAPS_DIR;
 extern std::string SOUNDS_DIR;
 extern std::string UI_DIR;
+extern std::string HELP_DIR;
+// The start page of the manual that ships with the program, as a file URI:
+// it opens in the browser without internet.
+extern std::string MANUAL_URI;
 
 struct DataLocation {
   std::string root_dir;  // empty for an installed program
@@ -43,6 +47,9 @@ struct DataLocation {
 DataLocation locate_data(const std::filesystem::path& installed_data,
                          const std::filesystem::path& installed_locale,
                          const std::filesystem::path& program_dir);
+
+// The file URI of an absolute UTF-8 path.
+std::string file_uri(const std::string& path);
 
 // The folder of the running executable, links resolved.
 std::filesystem::path program_dir();

@@ -19,6 +19,9 @@ namespace settings {
 
 namespace {
 
+// Where the screen keeps the program's stylesheet provider.
+constexpr char STYLESHEET_KEY[] = "dravonel-stylesheet";
+
 const std::string BACKGROUND_REFERENCE = "../pixmaps/background.jpg";
 
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
@@ -101,8 +104,21 @@ void load_css_provider(double scale_factor) {
   } catch (const Glib::Error& error) {
     throw std::runtime_error(path + ": " + error.what());
   }
-  Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
+  // The new stylesheet takes the place of the one before it, so switching
+  // sizes back and forth never stacks providers on the screen.
+  auto screen = Gdk::Screen::get_default();
+  if (Glib::RefPtr<Gtk::CssProvider> previous = installed_stylesheet())
+    Gtk::StyleContext::remove_provider_for_screen(screen, previous);
+  Gtk::StyleContext::add_provider_for_screen(screen, provider,
                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_set_data_full(G_OBJECT(screen->gobj()), STYLESHEET_KEY, g_object_ref(provider->gobj()),
+                         g_object_unref);
+}
+
+Glib::RefPtr<Gtk::CssProvider> installed_stylesheet() {
+  auto* provider = static_cast<GtkCssProvider*>(
+      g_object_get_data(G_OBJECT(gdk_screen_get_default()), STYLESHEET_KEY));
+  return Glib::wrap(provider, true);
 }
 
 }  // namespace settings

@@ -1,6 +1,8 @@
 // Display scaling and the application stylesheet.
 #pragma once
 
+#include <gtkmm/cssprovider.h>
+
 #include <string>
 
 namespace Gtk {
@@ -13,9 +15,13 @@ namespace settings {
 double get_scale_factor(Gtk::Window& winGame);
 
 // Reads dravonel.css from UI_DIR, adapts it to the factor and installs it for
-// the whole screen. Throws std::runtime_error naming the file when it is
-// missing or rejected.
+// the whole screen in place of the one installed before. Throws
+// std::runtime_error naming the file when it is missing or rejected; the
+// installed stylesheet then stays.
 void load_css_provider(double scale_factor);
+
+// The stylesheet provider on the screen, or none before the first load.
+Glib::RefPtr<Gtk::CssProvider> installed_stylesheet();
 
 // The sizes 200, 150 and 125 of the stylesheet divided by the factor, rounded
 // half to even, never below 100; each replacement runs on the text the one

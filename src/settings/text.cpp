@@ -51,6 +51,22 @@ bool is_utf8(std::string_view text) {
   return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
 }
 
+std::string utf8_path(const std::string& filename) {
+  gchar* converted = g_filename_to_utf8(filename.c_str(), -1, nullptr, nullptr, nullptr);
+  if (converted == nullptr) converted = g_filename_display_name(filename.c_str());
+  std::string result(converted);
+  g_free(converted);
+  return result;
+}
+
+std::string filename_of(const std::string& utf8) {
+  gchar* converted = g_filename_from_utf8(utf8.c_str(), -1, nullptr, nullptr, nullptr);
+  if (converted == nullptr) return utf8;
+  std::string result(converted);
+  g_free(converted);
+  return result;
+}
+
 bool read_file(const std::string& path, std::string& content) {
   // Unlike a stream, GLib reports a folder and every read error as a failure
   // instead of answering a shortened text.

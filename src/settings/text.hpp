@@ -24,6 +24,15 @@ std::string base_name(const std::string& path);
 
 bool is_utf8(std::string_view text);
 
+// A path of the file system's encoding as UTF-8 text, such as the program
+// keeps in its files. A name that cannot be converted keeps its valid part
+// and gets replacement characters for the rest, so the text is always UTF-8.
+std::string utf8_path(const std::string& filename);
+
+// A UTF-8 path in the file system's encoding, as the toolkit's file choosers
+// take it.
+std::string filename_of(const std::string& utf8);
+
 // Whether anything exists at a UTF-8 path; an empty path names nothing.
 bool path_exists(const std::string& path);
 

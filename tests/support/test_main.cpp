@@ -5,6 +5,7 @@
 #include <gtkmm/main.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -18,9 +19,20 @@ void fail_on_warning(const gchar* domain, GLogLevelFlags level, const gchar* mes
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // The toolkit keeps its list of recent files in the user data folder,
+  // which GLib fixes at its first use, while every test has a HOME of its
+  // own that goes with the test: the list gets a folder for the whole run.
+  gchar* data_home = g_dir_make_tmp("dravonel-test-data-XXXXXX", nullptr);
+  if (data_home) g_setenv("XDG_DATA_HOME", data_home, true);
   gtk_init(&argc, &argv);
   // gtkmm wrappers for models and dialogs made before any application.
   Gtk::Main::init_gtkmm_internals();
   g_log_set_default_handler(fail_on_warning, nullptr);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  if (data_home) {
+    std::error_code error;
+    std::filesystem::remove_all(data_home, error);
+    g_free(data_home);
+  }
+  return status;
 }

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Makes the pictures of the manual in data/help from the real program, with
+# the screenshot tool: English, light theme, display scale 1.
+#
+#   tools/manual-pictures.sh [BUILD_DIR]
+#
+# Needs what tools/screenshots.sh needs.
+set -euo pipefail
+# A build with the address sanitizer would report GTK's one-time allocations.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+shots=$(mktemp -d /tmp/dravonel-manual-XXXXXX)
+trap 'rm -rf "$shots"' EXIT
+"$source_dir/tools/screenshots.sh" "${1:-}" "$shots" manual-en >/dev/null
+for scene in options quiz classic victory settings-window about-window; do
+  picture=${scene%-window}.png
+  # Narrow enough for a laptop's browser, and small for the package.
+  convert "$shots/manual-en-$scene.png" -resize '960x>' -strip \
+    -define png:compression-level=9 "$source_dir/data/help/$picture"
+  echo "data/help/$picture"
+done
