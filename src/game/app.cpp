@@ -18,6 +18,7 @@ const std::vector<form::Handler> Game::handlers = {
     FORM_HANDLER(Game, on_btnNewGame_clicked),
     FORM_HANDLER(Game, on_menuNew_clicked),
     FORM_HANDLER(Game, on_menuQuit_clicked),
+    FORM_HANDLER(Game, on_menuEditor_clicked),
     FORM_HANDLER(Game, on_btnPosition_clicked),
     FORM_HANDLER(Game, on_btnPlayer_clicked),
     FORM_HANDLER(Game, on_btnVocable_clicked),
@@ -236,6 +237,7 @@ void Game::on_menuNew_clicked(GtkButton*) {
 }
 
 bool Game::on_winGame_delete_event(GtkWidget* window, GdkEvent* event) {
+  if (!editor_lets_program_end()) return true;
   const bool keep =
       !btnNewGame->get_visible() && !ask(N_("Do you want to quit the application?"), N_("Quit"));
   // gtkmm keeps the window of a wrapped form alive and only hides it, so its
