@@ -1,5 +1,6 @@
 #include "editor/editor.hpp"
 
+#include "editor/writer.hpp"
 #include "settings/language.hpp"
 
 namespace editor {
@@ -65,6 +66,7 @@ Editor* Editor::present(Gtk::Window& transient_window) {
 
 Editor::Editor(Gtk::Window& transient_window)
     : form(std::make_unique<form::Form>("editor.ui", handlers, this)) {
+  choose_save_path = run_save_dialog;
   const form::Form& f = *form;
   FORM_EXPOSE(f, winEditor);
   FORM_EXPOSE(f, btnEditorOpen);

@@ -4,6 +4,7 @@
 
 #include <gtkmm.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +86,10 @@ class Editor {
   bool on_dlgEditor_delete_event(GtkWidget* dialog, GdkEvent* event);
 
   static const std::vector<form::Handler> handlers;
+
+  // Asks for the file to save to; nothing when the user cancels. Tests
+  // answer in its place.
+  std::function<std::optional<std::string>(Gtk::Window&)> choose_save_path;
 
   // The list's file; empty for an untitled list.
   std::string voc_file_path;

@@ -64,7 +64,7 @@ bool Editor::save_to_file() {
 
 bool Editor::save_new_vocabulary_list() {
   const std::string remembered = voc_file_path;
-  const std::optional<std::string> path = run_save_dialog(*winEditor);
+  const std::optional<std::string> path = choose_save_path(*winEditor);
   if (!path) return false;
   voc_file_path = *path;
   const std::string message = write_vocabulary(voc_file_path);

@@ -15,10 +15,12 @@ using settings::_;
 
 namespace {
 
-void set_unit_row(const Gtk::TreeRow& row, const std::string& name) {
-  row.set_value(list::UNIT_CHECKED, false);
-  row.set_value(list::UNIT_LABEL, Glib::ustring(settings::fill(_("Unit {}"), name)));
-  row.set_value(list::UNIT_NAME, Glib::ustring(name));
+// All columns at once: the row changes once, with its name and label agreeing.
+void set_unit_row(Gtk::ListStore& store, const Gtk::TreeIter& row, const std::string& name) {
+  const std::string label = settings::fill(_("Unit {}"), name);
+  GtkTreeIter* iter = const_cast<GtkTreeIter*>(row.get_gobject_if_not_end());
+  gtk_list_store_set(store.gobj(), iter, list::UNIT_CHECKED, FALSE, list::UNIT_LABEL, label.c_str(),
+                     list::UNIT_NAME, name.c_str(), -1);
 }
 
 }  // namespace
@@ -28,7 +30,7 @@ void Editor::reset_editor() {
   shown_unit.reset();
   loading = true;
   listEditorUnits->clear();
-  set_unit_row(*listEditorUnits->append(), "");
+  set_unit_row(*listEditorUnits, listEditorUnits->append(), "");
   loading = false;
   unit_names = {""};
   treeEditorUnits->set_cursor(Gtk::TreePath("0"), *treecolEditorUnits, false);
@@ -143,7 +145,7 @@ void Editor::confirm_unit_name() {
   }
   // The pairs table shows the renamed unit from now on.
   shown_unit = new_name;
-  set_unit_row(*selected, new_name);
+  set_unit_row(*listEditorUnits, selected, new_name);
   set_unit_editing_sensitive(true);
   set_name_icon(nullptr, false, nullptr);
   Gtk::TreePath cursor;
@@ -160,7 +162,7 @@ void Editor::on_btnEditorUnitAdd_clicked(GtkButton*) {
   unit_names.push_back("");
   loading = true;
   Gtk::TreeIter added = listEditorUnits->insert_after(selected);
-  set_unit_row(*added, "");
+  set_unit_row(*listEditorUnits, added, "");
   loading = false;
   treeEditorUnits->set_cursor(listEditorUnits->get_path(added), *treecolEditorUnits, false);
   btnEditorUnitRemove->set_sensitive(true);

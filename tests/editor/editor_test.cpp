@@ -10,6 +10,7 @@
 
 #include "editor/editor.hpp"
 #include "editor/state.hpp"
+#include "editor/writer.hpp"
 #include "list/list.hpp"
 #include "settings/config.hpp"
 #include "settings/paths.hpp"
@@ -55,32 +56,25 @@ class WhenShown {
   bool done_ = false;
 };
 
-// The visible modal file chooser, if any.
-GtkFileChooser* file_chooser() {
-  GtkFileChooser* found = nullptr;
-  GList* toplevels = gtk_window_list_toplevels();
-  for (GList* item = toplevels; item; item = item->next)
-    if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)))
-      found = GTK_FILE_CHOOSER(item->data);
-  g_list_free(toplevels);
-  return found;
-}
-
-// Answers the next save dialog with a file name in a folder, or cancels it.
-class SaveAnswer : public WhenShown {
+// Answers the save dialog with a file name in a folder, or cancels it
+// (an empty name), while it lives.
+class SaveAnswer {
  public:
-  SaveAnswer(const fs::path& folder, const std::string& name)
-      : WhenShown([] { return file_chooser() != nullptr; },
-                  [folder, name] {
-                    GtkFileChooser* chooser = file_chooser();
-                    if (name.empty()) {
-                      gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
-                      return;
-                    }
-                    gtk_file_chooser_set_current_folder(chooser, folder.c_str());
-                    gtk_file_chooser_set_current_name(chooser, name.c_str());
-                    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
-                  }) {}
+  SaveAnswer(const fs::path& folder, const std::string& name) {
+    Editor* ed = Editor::find();
+    ed->choose_save_path = [this, folder, name](Gtk::Window&) -> std::optional<std::string> {
+      done_ = true;
+      if (name.empty()) return std::nullopt;
+      return editor::with_csv_extension((folder / name).string());
+    };
+  }
+  ~SaveAnswer() {
+    if (Editor* ed = Editor::find()) ed->choose_save_path = editor::run_save_dialog;
+  }
+  bool done() const { return done_; }
+
+ private:
+  bool done_ = false;
 };
 
 // The visible message dialog of a kind, other than the editor's question.
@@ -541,12 +535,12 @@ TEST_F(EditorTest, NewAndOpenAskFirst) {
 }
 
 TEST_F(EditorTest, FailedSavesLeaveListAndFileAsTheyWere) {
-  const fs::path folder = home / "locked";
-  const fs::path path = folder / "list.csv";
-  write_text(path, "A,a,b\n");
+  const fs::path path = list_file("A,a,b\n");
   ed->load_vocabulary_list(path.string());
   type_into_cell(0, 1, "c");
-  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  // Its temporary file cannot be made: a folder stands in its place (a
+  // read-only folder would not stop the tests when they run as root).
+  fs::create_directories(home / "list.csv~");
   {
     ErrorAnswer error;
     ed->on_btnEditorSave_clicked(nullptr);
@@ -555,7 +549,8 @@ TEST_F(EditorTest, FailedSavesLeaveListAndFileAsTheyWere) {
   EXPECT_EQ(read_text(path), "A,a,b\n");
   EXPECT_EQ(editor::voc_units["A"], (std::vector<Pair>{{"a", "c"}}));
   EXPECT_TRUE(ed->check_vocabulary_list_changed());
-  // Save as into the locked folder: the path returns to the list's file.
+  // Save as into a folder that is not there: the path returns to the list's file.
+  const fs::path folder = home / "missing";
   {
     SaveAnswer answer(folder, "other");
     ErrorAnswer error;
@@ -566,7 +561,6 @@ TEST_F(EditorTest, FailedSavesLeaveListAndFileAsTheyWere) {
   EXPECT_EQ(ed->voc_file_path, path.string());
   EXPECT_EQ(ed->lblEditorFileName->get_text(), "list.csv");
   EXPECT_FALSE(fs::exists(folder / "other.csv"));
-  fs::permissions(folder, fs::perms::owner_all);
   // An untitled list of incomplete pairs stays untitled.
   ed->on_btnEditorNew_clicked(nullptr);
   ed->on_btnDialogEditorNoSave_clicked(nullptr);
