@@ -97,15 +97,17 @@ void Editor::set_name_icon(const char* icon, bool activatable, const char* toolt
 }
 
 void Editor::on_entUnitName_changed(GtkEditable*) {
-  set_unit_editing_sensitive(false);
   const std::string selected = shown_unit.value_or(get_selected_editor_unit().second);
-  switch (name_state(entUnitName->get_text(), selected, unit_names)) {
+  const NameState state = name_state(entUnitName->get_text(), selected, unit_names);
+  // Set once: switching a large units table off and on again costs a
+  // restyle of every row.
+  set_unit_editing_sensitive(state == NameState::unchanged);
+  switch (state) {
     case NameState::empty:
       set_name_icon("dialog-warning-symbolic", false, N_("Unit name must not be empty"));
       break;
     case NameState::unchanged:
       set_name_icon(nullptr, false, nullptr);
-      set_unit_editing_sensitive(true);
       break;
     case NameState::taken:
       set_name_icon("dialog-warning-symbolic", false, N_("Unit already exists"));
