@@ -45,8 +45,11 @@ def open_menu_entry(program, ident):
 def open_editor(program):
     open_menu_entry(program, "menuEditor")
     window = d.poll(lambda: program.showing_window("winEditor"), what="the editor window")
-    xid = d.poll(lambda: (d.visible_windows(program.pid(), "Vocabulary Editor") or [None])[-1],
+    xid = d.poll(lambda: (d.visible_windows(program.pid, "Vocabulary Editor") or [None])[-1],
                  what="the editor's X window")
+    # Out of the way of the main window's menu, as a user would move it.
+    width, height = d.screen_size()
+    d.run(["xdotool", "windowmove", str(xid), "0", str(max(0, height - 600))])
     return window, xid
 
 
@@ -79,7 +82,8 @@ def type_pairs(xid, window, pairs):
 
 def unit_labels(program):
     tree = program.by_id("treeEditorUnits")
-    return [n.get_name() for n in d.find_all(tree, lambda n: n.get_role_name() == "table cell")]
+    return [n.get_name() for n in d.children(tree)
+            if n.get_role_name() == "table cell" and n.get_name().startswith("Unit ")]
 
 
 def choose_file(program, path):
@@ -87,9 +91,7 @@ def choose_file(program, path):
     dialog = d.poll(lambda: next((w for w in program.windows()
                                   if w.get_role_name() in ("file chooser", "dialog") and
                                   d.is_showing(w)), None), what="a file dialog")
-    d.poll(lambda: d.find(dialog, lambda n: n.get_role_name() == "text" and d.is_showing(n)),
-           what="the file dialog's name entry")
-    xid = d.poll(lambda: (d.visible_windows(program.pid(), "Vocabulary List") or [None])[-1],
+    xid = d.poll(lambda: (d.visible_windows(program.pid, "Vocabulary List") or [None])[-1],
                  what="the file dialog's X window")
     d.press_key("ctrl+l", window=xid)
     d.run(["xdotool", "key", "ctrl+a"])
@@ -98,10 +100,24 @@ def choose_file(program, path):
     d.run(["xdotool", "key", "Return"])
 
 
-def case_list_made_in_editor_plays(suite):
-    program = editor_home(suite, "editor-made")
+def run_program(suite, program, steps):
     program.start()
     try:
+        steps(suite, program)
+    except Exception:
+        program.save_failure_screen()
+        raise
+    finally:
+        program.stop()
+
+
+def case_list_made_in_editor_plays(suite):
+    program = editor_home(suite, "editor-made")
+    run_program(suite, program, made_list_steps)
+
+
+def made_list_steps(suite, program):
+    if True:
         program.main_window()
         window, xid = open_editor(program)
         p.expect_equal(d.text_of(program.by_id("lblEditorFileName")), "Untitled List", "file label")
@@ -164,14 +180,15 @@ def case_list_made_in_editor_plays(suite):
         finally:
             q.PAIRS.clear()
             q.PAIRS.update(saved_pairs)
-    finally:
-        program.stop()
 
 
 def case_quit_with_unsaved_changes(suite):
     program = editor_home(suite, "editor-quit", dark=True)
-    program.start()
-    try:
+    run_program(suite, program, quit_steps)
+
+
+def quit_steps(suite, program):
+    if True:
         program.main_window()
         window, xid = open_editor(program)
         name_unit(program, xid, window, "Neu")
@@ -191,8 +208,6 @@ def case_quit_with_unsaved_changes(suite):
         program.wait_exit()
         with open(path, encoding="utf-8") as file:
             p.expect_equal(file.read(), "Neu,eins,one\n", "list saved on the way out")
-    finally:
-        program.stop()
 
 
 CASES = [case_list_made_in_editor_plays, case_quit_with_unsaved_changes]
