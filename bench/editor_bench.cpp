@@ -1,6 +1,7 @@
 // Costs of the editor on a large list: opening 200,000 records in 500 units
-// against the reader alone, and moving between units of a large list against
-// moving between units of the same size in a small one. Needs a display.
+// against the reader alone, and moving between units of 400 pairs in that
+// list against the same moves in a list of a tenth of its size (both long
+// enough for the units table to scroll). Needs a display.
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <gtkmm.h>
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
   const std::string large = folder + "/large.csv";
   const std::string small = folder + "/small.csv";
   if (!settings::write_file_atomically(large, make_list(500)).empty() ||
-      !settings::write_file_atomically(small, make_list(5)).empty())
+      !settings::write_file_atomically(small, make_list(50)).empty())
     return 1;
 
   Gtk::Window main_window;
@@ -99,13 +100,13 @@ int main(int argc, char** argv) {
   const double move_large = move_ms(*ed, 500, 51);
   ed->load_vocabulary_list(small);
   pump();
-  const double move_small = move_ms(*ed, 5, 51);
+  const double move_small = move_ms(*ed, 50, 51);
 
   std::printf("reader alone, 200000 records in 500 units: %.1f ms\n", reader);
   std::printf("open in the editor:                        %.1f ms\n", open);
   std::printf("open / reader:                             %.2f (at most 2)\n", open / reader);
   std::printf("move to a unit of %d pairs, 500 units:    %.2f ms\n", PAIRS_PER_UNIT, move_large);
-  std::printf("move to a unit of %d pairs, 5 units:      %.2f ms\n", PAIRS_PER_UNIT, move_small);
+  std::printf("move to a unit of %d pairs, 50 units:     %.2f ms\n", PAIRS_PER_UNIT, move_small);
   std::printf("large list / small list:                   %.2f (about 1)\n", move_large / move_small);
 
   form::close(*ed->winEditor);
