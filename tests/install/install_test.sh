@@ -30,7 +30,7 @@ if ! { meson setup "$work/build" "$source_dir" --prefix="$prefix" -Dtests=false 
 fi
 
 data=$prefix/share/dravonel
-for file in ui/game.ui ui/victory.ui ui/dravonel.css pixmaps/background.jpg pixmaps/victory.png \
+for file in ui/game.ui ui/victory.ui ui/editor.ui ui/dravonel.css pixmaps/background.jpg pixmaps/victory.png \
             sounds/start.wav sounds/drop.wav sounds/victory.wav; do
   check "installed $file" test -s "$data/$file"
 done
