@@ -90,11 +90,30 @@ int main(int argc, char** argv) {
   columns.add(name);
   auto store = Gtk::ListStore::create(columns);
 
-  const double reader = median_ms(5, [&] { list::get_vocabulary(*store.operator->(), large); });
-  const double open = median_ms(5, [&] {
-    ed->load_vocabulary_list(large);
-    pump();
-  });
+  // Where an open's time goes besides the reader: the reference copy that
+  // tells later whether anything changed.
+  list::Units copy_source = list::get_vocabulary(*store.operator->(), large).second;
+  const double copy = median_ms(9, [&] { list::Units copied = copy_source; });
+  copy_source.clear();
+
+  // Reader and editor take turns, after one warm-up each, so that both meet
+  // the same state of the machine and of the memory allocator.
+  std::vector<double> reader_times, open_times;
+  for (int run = 0; run < 10; ++run) {
+    const double reader_time = median_ms(1, [&] { list::get_vocabulary(*store.operator->(), large); });
+    const double open_time = median_ms(1, [&] {
+      ed->load_vocabulary_list(large);
+      pump();
+    });
+    if (run == 0) continue;
+    reader_times.push_back(reader_time);
+    open_times.push_back(open_time);
+  }
+  std::sort(reader_times.begin(), reader_times.end());
+  std::sort(open_times.begin(), open_times.end());
+  const double reader = reader_times[reader_times.size() / 2];
+  const double open = open_times[open_times.size() / 2];
+
   ed->load_vocabulary_list(large);
   pump();
   const double move_large = move_ms(*ed, 500, 51);
@@ -105,6 +124,7 @@ int main(int argc, char** argv) {
   std::printf("reader alone, 200000 records in 500 units: %.1f ms\n", reader);
   std::printf("open in the editor:                        %.1f ms\n", open);
   std::printf("open / reader:                             %.2f (at most 2)\n", open / reader);
+  std::printf("  of it the reference copy of the units:   %.1f ms\n", copy);
   std::printf("move to a unit of %d pairs, 500 units:    %.2f ms\n", PAIRS_PER_UNIT, move_large);
   std::printf("move to a unit of %d pairs, 50 units:     %.2f ms\n", PAIRS_PER_UNIT, move_small);
   std::printf("large list / small list:                   %.2f (about 1)\n", move_large / move_small);

@@ -27,7 +27,10 @@ void Editor::load_vocabulary_list(const std::string& path) {
   finish_cell_edit(false);
   shown_unit.reset();
   loading = true;
+  // Filled while detached, so that the units table is not updated row by row.
+  gtk_tree_view_set_model(treeEditorUnits->gobj(), nullptr);
   auto [message, units] = list::get_vocabulary(*listEditorUnits, path);
+  gtk_tree_view_set_model(treeEditorUnits->gobj(), GTK_TREE_MODEL(listEditorUnits->gobj()));
   loading = false;
   if (!message.empty()) {
     list::get_vocabulary_error(path, *winEditor, message);
