@@ -19,6 +19,7 @@ const std::vector<form::Handler> Game::handlers = {
     FORM_HANDLER(Game, on_btnNewGame_clicked),
     FORM_HANDLER(Game, on_menuNew_clicked),
     FORM_HANDLER(Game, on_menuQuit_clicked),
+    FORM_HANDLER(Game, on_menuEditor_clicked),
     FORM_HANDLER(Game, on_btnPosition_clicked),
     FORM_HANDLER(Game, on_btnPlayer_clicked),
     FORM_HANDLER(Game, on_btnVocable_clicked),
@@ -104,6 +105,7 @@ void Game::load_main_window() {
   for (int column = 0; column < 7; ++column)
     position_buttons[column] = f.get<Gtk::Button>(("btnPosition" + std::to_string(column)).c_str());
 
+  // The form marks the window visible, so it is on a monitor by now.
   settings::load_css_provider(settings::get_scale_factor(*winGame));
 }
 
@@ -198,6 +200,7 @@ void Game::on_menuNew_clicked(GtkButton*) {
 }
 
 bool Game::on_winGame_delete_event(GtkWidget* window, GdkEvent* event) {
+  if (!editor_lets_program_end()) return true;
   const bool keep =
       !btnNewGame->get_visible() && !ask(N_("Do you want to quit the application?"), N_("Quit"));
   // gtkmm keeps the window of a wrapped form alive and only hides it, so its

@@ -89,6 +89,7 @@ class Game : public Gtk::Application {
   void on_btnNewGame_clicked(GtkButton* button);
   void on_menuNew_clicked(GtkButton* entry);
   void on_menuQuit_clicked(GtkButton* entry);
+  void on_menuEditor_clicked(GtkButton* entry);
   void on_btnPosition_clicked(GtkButton* button);
   void on_btnPlayer_clicked(GtkButton* button);
   void on_btnVocable_clicked(GtkButton* button);
@@ -154,6 +155,10 @@ bool select_vocable(Game& app);
 // Names the player and vocable buttons for screen readers after the round's
 // state, which their labels alone do not tell.
 void describe_quiz_controls(Game& app);
+
+// Lets an open vocabulary editor ask about its unsaved changes before the
+// program ends: true when the program may end.
+bool editor_lets_program_end();
 
 void share_widgets_with_settings(Game& app);
 void setup_theme_and_headerbar(Game& app);

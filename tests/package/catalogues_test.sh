@@ -27,6 +27,15 @@ cd "$source_dir"
 xgettext --from-code=UTF-8 --add-comments --keyword=_ --keyword=N_ --keyword=C_:1c,2 \
   --keyword=NC_:1c,2 --files-from=po/POTFILES --output="$work/fresh.pot" 2>"$work/xgettext.log" ||
   { cat "$work/xgettext.log"; echo "0 passed, 1 failed"; exit 1; }
+# Every file that marks a text for translation is one the template is made from.
+listed() {
+  local file missing=0
+  for file in $(grep -rlE '\bN?_\("|translatable="yes"' src data/ui | sort); do
+    grep -qx "$file" po/POTFILES || { echo "not in po/POTFILES: $file"; missing=1; }
+  done
+  return "$missing"
+}
+check "every file with marked texts is in po/POTFILES" listed
 check "template holds every marked text" msgcmp --use-untranslated po/dravonel.pot "$work/fresh.pot"
 for language in $(cat po/LINGUAS); do
   check "$language catalogue complete" complete "po/$language.po"

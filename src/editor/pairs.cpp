@@ -1,0 +1,185 @@
+// The pairs table: editing its cells, moving between them, and storing it
+// into the list.
+#include <cstring>
+
+#include "editor/editor.hpp"
+#include "editor/state.hpp"
+#include "editor/text_rules.hpp"
+#include "list/vocabulary.hpp"
+#include "settings/language.hpp"
+
+namespace editor {
+
+using settings::_;
+
+namespace {
+
+constexpr char FILTERING_KEY[] = "dravonel-filtering";
+
+std::string cell_text(const Gtk::TreeRow& row, int column) {
+  Glib::ustring text;
+  row.get_value(column, text);
+  return text;
+}
+
+}  // namespace
+
+void filter_entry_insertion(GtkEditable* editable, const gchar* text, gint length, gint* position,
+                            std::size_t cap) {
+  // The filtered text goes in through the same signal: let it pass.
+  if (g_object_get_data(G_OBJECT(editable), FILTERING_KEY) != nullptr) return;
+  const std::string_view inserted(text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
+  const std::size_t current = gtk_entry_get_text_length(GTK_ENTRY(editable));
+  const std::string allowed = filter_insertion(inserted, current, cap);
+  if (allowed == inserted) return;
+  g_signal_stop_emission_by_name(editable, "insert-text");
+  if (allowed.empty()) return;
+  g_object_set_data(G_OBJECT(editable), FILTERING_KEY, GINT_TO_POINTER(1));
+  gtk_editable_insert_text(editable, allowed.data(), static_cast<gint>(allowed.size()), position);
+  g_object_set_data(G_OBJECT(editable), FILTERING_KEY, nullptr);
+}
+
+void Editor::check_vocabulary_data(const std::string& text, const Gtk::TreePath& edited_row) {
+  bool incomplete = false;
+  for (const Gtk::TreeRow& row : listEditorVocabulary->children()) {
+    if (cell_text(row, 0).empty() != cell_text(row, 1).empty()) {
+      incomplete = true;
+      break;
+    }
+  }
+  if (incomplete) {
+    imgVocabularyWarning->set_tooltip_text(
+        _("There are incomplete vocable pairs in this unit. They will not be saved!"));
+    imgVocabularyWarning->show();
+  } else {
+    imgVocabularyWarning->hide();
+  }
+  const auto rows = static_cast<int>(listEditorVocabulary->children().size());
+  if (!text.empty() && !edited_row.empty() && edited_row[0] == rows - 1) listEditorVocabulary->append();
+}
+
+void Editor::store_table() {
+  if (!shown_unit || shown_unit->empty()) return;
+  std::vector<list::Pair> pairs;
+  for (const Gtk::TreeRow& row : listEditorVocabulary->children()) {
+    list::Pair pair{without_separators(cell_text(row, 0)), without_separators(cell_text(row, 1))};
+    if (!pair.vocable.empty() || !pair.translation.empty()) pairs.push_back(std::move(pair));
+  }
+  voc_units[*shown_unit] = std::move(pairs);
+}
+
+void Editor::store_pairs() {
+  finish_cell_edit(true);
+  store_table();
+}
+
+void Editor::apply_cell_text(const std::string& path, int column, const std::string& text) {
+  cell_edit.reset();
+  Gtk::TreeIter row = listEditorVocabulary->get_iter(path);
+  if (!row) return;
+  row->set_value(column, Glib::ustring(text));
+  check_vocabulary_data(text, Gtk::TreePath(path));
+}
+
+void Editor::finish_cell_edit(bool keep) {
+  if (!cell_edit) return;
+  const CellEdit edit = *cell_edit;
+  cell_edit.reset();
+  // Held first: storing the text may make the toolkit close the cell and
+  // free its entry.
+  GtkCellEditable* editable = GTK_CELL_EDITABLE(g_object_ref(edit.entry));
+  if (keep) apply_cell_text(edit.path, edit.column, gtk_entry_get_text(edit.entry));
+  // The text is in the table already: the toolkit only has to close the cell.
+  g_object_set(editable, "editing-canceled", TRUE, nullptr);
+  gtk_cell_editable_editing_done(editable);
+  if (gtk_widget_get_parent(GTK_WIDGET(editable)) != nullptr) gtk_cell_editable_remove_widget(editable);
+  g_object_unref(editable);
+}
+
+void Editor::start_cell_edit(const Gtk::TreePath& row, int column) {
+  treeEditorVocabulary->grab_focus();
+  treeEditorVocabulary->set_cursor(row, column == 0 ? *treecolEditorVocable : *treecolEditorTranslation, true);
+}
+
+void Editor::on_cell_editing_started(GtkCellEditable* editable, const gchar* path, int column) {
+  if (!GTK_IS_ENTRY(editable)) return;
+  cell_edit = CellEdit{GTK_ENTRY(editable), path, column};
+  // The cap counts what the user types; a longer text from a file stays whole.
+  g_signal_connect(editable, "insert-text", G_CALLBACK(+[](GtkEditable* entry, const gchar* text, gint length,
+                                                           gint* position, gpointer) {
+                     filter_entry_insertion(entry, text, length, position, PAIR_TEXT_CAP);
+                   }),
+                   nullptr);
+  // The toolkit throws the text away when the entry loses the focus (a
+  // click on another cell, another unit or a button): keep it instead.
+  g_signal_connect(editable, "focus-out-event", G_CALLBACK(+[](GtkWidget* entry, GdkEvent*, Editor* self) {
+                     if (self->cell_edit && GTK_WIDGET(self->cell_edit->entry) == entry) {
+                       const CellEdit edit = *self->cell_edit;
+                       self->apply_cell_text(edit.path, edit.column, gtk_entry_get_text(edit.entry));
+                     }
+                     return gboolean{FALSE};
+                   }),
+                   this);
+  g_signal_connect(editable, "key-press-event", G_CALLBACK(+[](GtkWidget* entry, GdkEventKey* event, Editor* self) {
+                     if (!self->cell_edit || GTK_WIDGET(self->cell_edit->entry) != entry) return gboolean{FALSE};
+                     if (event->keyval == GDK_KEY_Escape) {
+                       self->cell_edit.reset();
+                       return gboolean{FALSE};
+                     }
+                     if (event->keyval != GDK_KEY_Tab && event->keyval != GDK_KEY_ISO_Left_Tab) return gboolean{FALSE};
+                     // Tab keeps the text and goes to the other cell of the row.
+                     const CellEdit edit = *self->cell_edit;
+                     self->finish_cell_edit(true);
+                     self->start_cell_edit(Gtk::TreePath(edit.path), edit.column == 0 ? 1 : 0);
+                     return gboolean{TRUE};
+                   }),
+                   this);
+  g_signal_connect(editable, "destroy", G_CALLBACK(+[](GtkWidget* entry, Editor* self) {
+                     if (self->cell_edit && GTK_WIDGET(self->cell_edit->entry) == entry) self->cell_edit.reset();
+                   }),
+                   this);
+}
+
+void Editor::on_celltxtEditorVocable_editing_started(GtkCellRenderer*, GtkCellEditable* editable, gchar* path) {
+  on_cell_editing_started(editable, path, 0);
+}
+
+void Editor::on_celltxtEditorTranslation_editing_started(GtkCellRenderer*, GtkCellEditable* editable,
+                                                         gchar* path) {
+  on_cell_editing_started(editable, path, 1);
+}
+
+void Editor::on_celltxtEditorVocable_edited(GtkCellRendererText*, gchar* path, gchar* text) {
+  apply_cell_text(path, 0, text);
+}
+
+void Editor::on_celltxtEditorTranslation_edited(GtkCellRendererText*, gchar* path, gchar* text) {
+  apply_cell_text(path, 1, text);
+}
+
+bool Editor::on_treeEditorVocabulary_key_release_event(GtkWidget*, GdkEventKey* event) {
+  if (listEditorVocabulary->children().size() <= 1) return false;
+  const bool is_return = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
+  if (!is_return && event->keyval != GDK_KEY_Tab) return false;
+  Gtk::TreePath row;
+  Gtk::TreeViewColumn* column = nullptr;
+  treeEditorVocabulary->get_cursor(row, column);
+  if (row.empty() || column == nullptr) return false;
+  if (column == treecolEditorVocable) {
+    start_cell_edit(row, 1);
+  } else if (!is_return) {
+    start_cell_edit(row, 0);
+  } else {
+    Gtk::TreePath next = row;
+    next.next();
+    if (listEditorVocabulary->get_iter(next)) start_cell_edit(next, 0);
+  }
+  return false;
+}
+
+bool Editor::on_treeEditorVocabulary_focus_out_event(GtkWidget*, GdkEventFocus*) {
+  store_table();
+  return false;
+}
+
+}  // namespace editor

@@ -1,0 +1,242 @@
+#!/usr/bin/python3
+"""End-to-end vocabulary editor: a list made from nothing, saved, opened
+again, played in a Team game; and quitting with unsaved changes.
+
+Usage: editor_test.py PROGRAM [ARTIFACTS] [--only CASE ...]
+
+Ends with a line "N passed, N failed".
+"""
+
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import driver as d  # noqa: E402
+import play_test as p  # noqa: E402
+import quiz_play_test as q  # noqa: E402
+
+TEAM_PAGE = 0
+
+
+def editor_home(suite, label, dark=False):
+    program = suite.program(label)
+    config = os.path.join(program.home, ".config", "dravonel")
+    os.makedirs(config, exist_ok=True)
+    lines = [line.format(home=program.home) for line in p.CONFIG_LINES]
+    lines[lines.index("timer_length = 5")] = "timer_length = 1"
+    if dark:
+        lines[lines.index("dark_theme = False")] = "dark_theme = True"
+    with open(os.path.join(config, "config.ini"), "w", encoding="utf-8") as file:
+        file.write("\n".join(lines) + "\n")
+    return program
+
+
+def open_menu_entry(program, ident):
+    button = program.by_id("menbtnGame")
+    if not {"checked", "pressed"} & d.states(button):
+        program.click_id("menbtnGame", real=True)
+    program.wait_showing(ident)
+    d.steady_extents(program.by_id(ident))
+    program.click_id(ident, real=True)
+
+
+def open_editor(program):
+    open_menu_entry(program, "menuEditor")
+    window = d.poll(lambda: program.showing_window("winEditor"), what="the editor window")
+    xid = d.poll(lambda: (d.visible_windows(program.pid, "Vocabulary Editor") or [None])[-1],
+                 what="the editor's X window")
+    # Out of the way of the main window's menu, as a user would move it.
+    width, height = d.screen_size()
+    d.run(["xdotool", "windowmove", str(xid), "0", str(max(0, height - 600))])
+    return window, xid
+
+
+def keys(xid, window, *names):
+    for name in names:
+        d.press_key(name, window=xid, node=window)
+
+
+def type_text(text):
+    d.run(["xdotool", "type", "--delay", "20", text])
+
+
+def name_unit(program, xid, window, name):
+    entry = program.wait_showing("entUnitName")
+    d.set_text(entry, name)
+    d.poll(lambda: d.text_of(entry) == name, what=f"the unit name {name!r}")
+    d.pointer_click(entry)
+    keys(xid, window, "End", "Return")
+
+
+def type_pairs(xid, window, pairs):
+    """Types pairs from the first vocable cell on, Return after each text."""
+    for vocable, translation in pairs:
+        for text in (vocable, translation):
+            type_text(text)
+            keys(xid, window, "Return")
+            time.sleep(0.2)
+    keys(xid, window, "Escape")
+
+
+def unit_labels(program):
+    tree = program.by_id("treeEditorUnits")
+    return [n.get_name() for n in d.children(tree)
+            if n.get_role_name() == "table cell" and n.get_name().startswith("Unit ")]
+
+
+def choose_file(program, path):
+    """Types a full path into the file dialog that shows and accepts it."""
+    dialog = d.poll(lambda: next((w for w in program.windows()
+                                  if w.get_role_name() in ("file chooser", "dialog") and
+                                  d.is_showing(w)), None), what="a file dialog")
+    xid = d.poll(lambda: (d.visible_windows(program.pid, "Vocabulary List") or [None])[-1],
+                 what="the file dialog's X window")
+    d.press_key("ctrl+l", window=xid)
+    d.run(["xdotool", "key", "ctrl+a"])
+    type_text(path)
+    time.sleep(0.3)
+    d.run(["xdotool", "key", "Return"])
+
+
+def run_program(suite, program, steps):
+    program.start()
+    try:
+        steps(suite, program)
+    except Exception:
+        program.save_failure_screen()
+        raise
+    finally:
+        program.stop()
+
+
+def case_list_made_in_editor_plays(suite):
+    program = editor_home(suite, "editor-made")
+    run_program(suite, program, made_list_steps)
+
+
+def made_list_steps(suite, program):
+    if True:
+        program.main_window()
+        window, xid = open_editor(program)
+        p.expect_equal(d.text_of(program.by_id("lblEditorFileName")), "Untitled List", "file label")
+        name_unit(program, xid, window, "Tiere")
+        type_pairs(xid, window, [("Hund", "dog"), ("Katze", "cat")])
+        program.click_id("btnEditorUnitAdd", real=True)
+        name_unit(program, xid, window, "Farbn")
+        type_pairs(xid, window, [("rot", "red")])
+        # The typo is mended: the unit is renamed.
+        name_unit(program, xid, window, "Farben")
+        program.click_id("btnEditorUnitAdd", real=True)
+        name_unit(program, xid, window, "Weg")
+        program.click_id("btnEditorUnitRemove", real=True)
+        d.poll(lambda: unit_labels(program) == ["Unit Tiere", "Unit Farben"],
+               what=lambda: f"the units Tiere and Farben (shown: {unit_labels(program)})")
+        suite.shot("editor-light.png", xid)
+        path = os.path.join(program.home, "words.csv")
+        program.click_id("btnEditorSave", real=True)
+        choose_file(program, path)
+        d.poll(lambda: os.path.exists(path), what="the saved list")
+        d.poll(lambda: d.text_of(program.by_id("lblEditorFileName")) == "words.csv",
+               what="the file label")
+        with open(path, encoding="utf-8") as file:
+            p.expect_equal(file.read(), "Farben,rot,red\nTiere,Hund,dog\nTiere,Katze,cat\n", "saved list")
+
+        # Closed without a question, then opened again with the list.
+        head = program.by_id("headEditor")
+        close = d.find(head, lambda n: n.get_role_name() == "push button" and n.get_name() == "Close")
+        d.click(close, real=True)
+        d.poll(lambda: program.showing_window("winEditor") is None, what="the editor to close")
+        window, xid = open_editor(program)
+        program.click_id("btnEditorOpen", real=True)
+        choose_file(program, path)
+        d.poll(lambda: d.text_of(program.by_id("lblEditorFileName")) == "words.csv",
+               what="the opened list")
+        d.poll(lambda: unit_labels(program) == ["Unit Farben", "Unit Tiere"],
+               what=lambda: f"the opened units (shown: {unit_labels(program)})")
+        d.click(d.find(program.by_id("headEditor"),
+                       lambda n: n.get_role_name() == "push button" and n.get_name() == "Close"),
+                real=True)
+        d.poll(lambda: program.showing_window("winEditor") is None, what="the editor to close")
+
+        # The list in a Team game.
+        p.open_options(program, TEAM_PAGE)
+        program.click_id("btnVocabularyNew", real=True)
+        choose_file(program, path)
+        label = program.wait_showing("lblListName")
+        d.poll(lambda: d.text_of(label) == "words.csv", what="the list in the game options")
+        program.click_id("btnListSelectAll")
+        p.type_names(program, p.NAME_A, p.NAME_B)
+        program.click_id("btnOptionsApply")
+        program.wait_hidden("popOptions")
+        program.wait_showing("boxGameControl")
+        saved_pairs = dict(q.PAIRS)
+        q.PAIRS.clear()
+        q.PAIRS.update({"Hund": "dog", "Katze": "cat", "rot": "red"})
+        try:
+            heights = [0] * d.COLUMNS
+            q.drop_after_round(program, "A", 3, heights)
+        finally:
+            q.PAIRS.clear()
+            q.PAIRS.update(saved_pairs)
+
+
+def case_quit_with_unsaved_changes(suite):
+    program = editor_home(suite, "editor-quit", dark=True)
+    run_program(suite, program, quit_steps)
+
+
+def quit_steps(suite, program):
+    if True:
+        program.main_window()
+        window, xid = open_editor(program)
+        name_unit(program, xid, window, "Neu")
+        type_pairs(xid, window, [("eins", "one")])
+        suite.shot("editor-dark.png", xid)
+        message = "Do you want to save the current vocabulary list before quitting?"
+        p.menu_quit(program)
+        alert = program.wait_alert(message)
+        program.answer_alert(alert, "Cancel")
+        time.sleep(0.5)
+        p.expect(program.running(), "Cancel ended the program")
+        p.menu_quit(program)
+        alert = program.wait_alert(message)
+        d.click(program.dialog_button(alert, "Save as …"), real=True)
+        path = os.path.join(program.home, "unsaved.csv")
+        choose_file(program, path)
+        program.wait_exit()
+        with open(path, encoding="utf-8") as file:
+            p.expect_equal(file.read(), "Neu,eins,one\n", "list saved on the way out")
+
+
+CASES = [case_list_made_in_editor_plays, case_quit_with_unsaved_changes]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("program")
+    parser.add_argument("artifacts", nargs="?")
+    parser.add_argument("--only", nargs="*", default=[], help="names of cases to run")
+    args = parser.parse_args()
+    executable = os.path.abspath(args.program)
+    artifacts = os.path.abspath(args.artifacts or os.path.join(
+        os.path.dirname(os.path.dirname(executable)), "e2e-artifacts"))
+    os.makedirs(artifacts, exist_ok=True)
+    d.init_accessibility()
+    suite = p.Suite(executable, artifacts)
+    passed = failed = 0
+    for case in CASES:
+        name = case.__name__[len("case_"):]
+        if args.only and name not in args.only:
+            continue
+        if d.run_case(name, lambda: case(suite)):
+            passed += 1
+        else:
+            failed += 1
+    print(f"{passed} passed, {failed} failed", flush=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,690 @@
+// The vocabulary editor through its own widgets, in the running program:
+// units, pairs, files and the questions before anything is lost.
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/editor.hpp"
+#include "editor/state.hpp"
+#include "editor/writer.hpp"
+#include "list/list.hpp"
+#include "settings/config.hpp"
+#include "settings/paths.hpp"
+#include "support/fixtures.hpp"
+
+namespace fs = std::filesystem;
+using editor::Editor;
+using list::Pair;
+using testing_support::DialogAnswer;
+using testing_support::GameTest;
+using testing_support::pump;
+using testing_support::pump_until;
+using testing_support::read_text;
+using testing_support::write_text;
+
+namespace {
+
+// Acts once on a window as soon as it shows, from inside whatever loop runs
+// then (a modal dialog's, or the wait before the program ends).
+class WhenShown {
+ public:
+  WhenShown(std::function<bool()> shown, std::function<void()> act)
+      : shown_(std::move(shown)), act_(std::move(act)) {
+    source_ = g_timeout_add(20, &WhenShown::poll, this);
+  }
+  ~WhenShown() {
+    if (source_) g_source_remove(source_);
+  }
+  bool done() const { return done_; }
+
+ private:
+  static gboolean poll(gpointer data) {
+    auto* self = static_cast<WhenShown*>(data);
+    if (!self->shown_()) return G_SOURCE_CONTINUE;
+    self->done_ = true;
+    self->source_ = 0;
+    self->act_();
+    return G_SOURCE_REMOVE;
+  }
+  std::function<bool()> shown_;
+  std::function<void()> act_;
+  guint source_ = 0;
+  bool done_ = false;
+};
+
+// Answers the save dialog with a file name in a folder, or cancels it
+// (an empty name), while it lives.
+class SaveAnswer {
+ public:
+  SaveAnswer(const fs::path& folder, const std::string& name) {
+    Editor* ed = Editor::find();
+    ed->choose_save_path = [this, folder, name](Gtk::Window&) -> std::optional<std::string> {
+      done_ = true;
+      if (name.empty()) return std::nullopt;
+      return editor::with_csv_extension((folder / name).string());
+    };
+  }
+  ~SaveAnswer() {
+    if (Editor* ed = Editor::find()) ed->choose_save_path = editor::run_save_dialog;
+  }
+  bool done() const { return done_; }
+
+ private:
+  bool done_ = false;
+};
+
+// The visible message dialog of a kind, other than the editor's question.
+GtkMessageDialog* message_dialog(GtkMessageType type) {
+  GtkMessageDialog* found = nullptr;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item; item = item->next) {
+    if (!GTK_IS_MESSAGE_DIALOG(item->data) || !gtk_widget_get_visible(GTK_WIDGET(item->data))) continue;
+    const char* id = gtk_buildable_get_name(GTK_BUILDABLE(item->data));
+    if (id && std::string(id) == "dlgEditor") continue;
+    GtkMessageType shown;
+    g_object_get(item->data, "message-type", &shown, nullptr);
+    if (shown == type) found = GTK_MESSAGE_DIALOG(item->data);
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
+// Closes the next error message and remembers its text.
+class ErrorAnswer : public WhenShown {
+ public:
+  ErrorAnswer()
+      : WhenShown([] { return message_dialog(GTK_MESSAGE_ERROR) != nullptr; },
+                  [this] {
+                    GtkMessageDialog* dialog = message_dialog(GTK_MESSAGE_ERROR);
+                    gchar* text = nullptr;
+                    g_object_get(dialog, "text", &text, nullptr);
+                    text_ = text ? text : "";
+                    g_free(text);
+                    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CLOSE);
+                  }) {}
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+class EditorTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    reset_state();
+    program().on_menuEditor_clicked(nullptr);
+    pump();
+    ed = Editor::find();
+    ASSERT_NE(ed, nullptr);
+  }
+  void TearDown() override {
+    if (Editor* open = Editor::find()) form::close(*open->winEditor);
+    pump();
+    reset_state();
+    GameTest::TearDown();
+  }
+  static void reset_state() {
+    editor::unit_names.clear();
+    editor::voc_units.clear();
+    editor::voc_units_orig.clear();
+  }
+
+  void press_return_in_name() {
+    GdkEventKey key{};
+    key.type = GDK_KEY_PRESS;
+    key.keyval = GDK_KEY_Return;
+    ed->on_entUnitName_key_press_event(GTK_WIDGET(ed->entUnitName->gobj()), &key);
+  }
+  // Types a name into the entry and confirms it with Return.
+  void name_unit(const std::string& name) {
+    ed->entUnitName->set_text(name);
+    press_return_in_name();
+    pump();
+  }
+  // Starts editing a cell and types into it, as a user does.
+  GtkEntry* type_into_cell(int row, int column, const std::string& text) {
+    ed->start_cell_edit(Gtk::TreePath(std::to_string(row)), column);
+    pump();
+    EXPECT_TRUE(ed->cell_edit.has_value());
+    if (!ed->cell_edit) return nullptr;
+    GtkEntry* entry = ed->cell_edit->entry;
+    gtk_editable_delete_text(GTK_EDITABLE(entry), 0, -1);
+    int position = 0;
+    gtk_editable_insert_text(GTK_EDITABLE(entry), text.c_str(), static_cast<int>(text.size()), &position);
+    return entry;
+  }
+  // Types a cell and confirms it with Return.
+  void enter_cell(int row, int column, const std::string& text) {
+    GtkEntry* entry = type_into_cell(row, column, text);
+    if (entry) gtk_widget_activate(GTK_WIDGET(entry));
+    pump();
+  }
+  void key_release_in_pairs(guint keyval) {
+    GdkEventKey key{};
+    key.type = GDK_KEY_RELEASE;
+    key.keyval = keyval;
+    ed->on_treeEditorVocabulary_key_release_event(GTK_WIDGET(ed->treeEditorVocabulary->gobj()), &key);
+    pump();
+  }
+  std::vector<Pair> table() const {
+    std::vector<Pair> rows;
+    for (const Gtk::TreeRow& row : ed->listEditorVocabulary->children()) {
+      Glib::ustring vocable, translation;
+      row.get_value(0, vocable);
+      row.get_value(1, translation);
+      rows.push_back({vocable, translation});
+    }
+    return rows;
+  }
+  std::vector<std::string> unit_rows() const {
+    std::vector<std::string> names;
+    for (const Gtk::TreeRow& row : ed->listEditorUnits->children()) {
+      Glib::ustring name;
+      row.get_value(list::UNIT_NAME, name);
+      names.push_back(name);
+    }
+    return names;
+  }
+  std::string selected() { return ed->get_selected_editor_unit().second; }
+  void select_unit(int index) {
+    ed->treeEditorUnits->set_cursor(Gtk::TreePath(std::to_string(index)), *ed->treecolEditorUnits, false);
+    pump();
+  }
+  // A list of two units made in the editor: A with two pairs, B with one.
+  void make_two_units() {
+    name_unit("A");
+    enter_cell(0, 0, "eins");
+    enter_cell(0, 1, "one");
+    enter_cell(1, 0, "zwei");
+    enter_cell(1, 1, "two");
+    ed->on_btnEditorUnitAdd_clicked(nullptr);
+    name_unit("B");
+    enter_cell(0, 0, "drei");
+    enter_cell(0, 1, "three");
+    ed->store_pairs();
+  }
+  fs::path list_file(const std::string& text, const std::string& name = "list.csv") {
+    const fs::path path = home / name;
+    write_text(path, text);
+    return path;
+  }
+  bool question_shown() const { return ed->dlgEditor->get_visible(); }
+
+  Editor* ed = nullptr;
+};
+
+TEST_F(EditorTest, NewEditorAsksForAUnitName) {
+  EXPECT_TRUE(ed->winEditor->get_visible());
+  EXPECT_EQ(ed->lblEditorFileName->get_text(), "Untitled List");
+  EXPECT_EQ(unit_rows(), std::vector<std::string>{""});
+  EXPECT_EQ(ed->winEditor->get_focus(), ed->entUnitName);
+  EXPECT_EQ(ed->entUnitName->get_icon_name(Gtk::ENTRY_ICON_SECONDARY), "dialog-warning-symbolic");
+  EXPECT_EQ(ed->entUnitName->get_icon_tooltip_text(Gtk::ENTRY_ICON_SECONDARY), "Unit name must not be empty");
+  EXPECT_FALSE(ed->btnEditorUnitAdd->get_sensitive());
+  EXPECT_FALSE(ed->btnEditorUnitRemove->get_sensitive());
+  EXPECT_FALSE(ed->treeEditorUnits->get_sensitive());
+  EXPECT_FALSE(ed->treeEditorVocabulary->get_sensitive());
+  EXPECT_FALSE(ed->imgVocabularyWarning->get_visible());
+  EXPECT_FALSE(ed->check_vocabulary_list_changed());
+  EXPECT_TRUE(ed->form->unused_handlers.empty()) << ed->form->unused_handlers.front();
+}
+
+TEST_F(EditorTest, NameEntryShowsTheFourStates) {
+  ed->entUnitName->set_text("Lektion 1");
+  EXPECT_EQ(ed->entUnitName->get_icon_name(Gtk::ENTRY_ICON_SECONDARY), "go-next-symbolic");
+  EXPECT_EQ(ed->entUnitName->get_icon_tooltip_text(Gtk::ENTRY_ICON_SECONDARY), "Name unit");
+  EXPECT_TRUE(ed->entUnitName->get_icon_activatable(Gtk::ENTRY_ICON_SECONDARY));
+  press_return_in_name();
+  pump();
+  EXPECT_EQ(unit_rows(), std::vector<std::string>{"Lektion 1"});
+  EXPECT_TRUE(ed->treeEditorVocabulary->get_sensitive());
+  EXPECT_TRUE(ed->btnEditorUnitAdd->get_sensitive());
+  EXPECT_TRUE(ed->cell_edit.has_value()) << "Return leads into the first vocable";
+  ed->on_btnEditorUnitAdd_clicked(nullptr);
+  ed->entUnitName->set_text("Lektion 1");
+  EXPECT_EQ(ed->entUnitName->get_icon_tooltip_text(Gtk::ENTRY_ICON_SECONDARY), "Unit already exists");
+  press_return_in_name();
+  ed->on_entUnitName_icon_press(ed->entUnitName->gobj(), GTK_ENTRY_ICON_SECONDARY, nullptr);
+  EXPECT_EQ(unit_rows(), (std::vector<std::string>{"Lektion 1", ""}));
+  EXPECT_FALSE(ed->treeEditorUnits->get_sensitive()) << "no other unit until this one has a name";
+  ed->entUnitName->set_text("Lektion 2");
+  press_return_in_name();
+  ed->entUnitName->set_text("Lektion 2");
+  EXPECT_FALSE(ed->entUnitName->get_icon_name(Gtk::ENTRY_ICON_SECONDARY).size());
+  EXPECT_TRUE(ed->treeEditorUnits->get_sensitive());
+}
+
+TEST_F(EditorTest, SeparatorsNeverEnterANameOrACell) {
+  ed->entUnitName->set_text("a,b;c\td\ne");
+  EXPECT_EQ(ed->entUnitName->get_text(), "abcde");
+  // Pasted text goes through the same filter.
+  auto clipboard = Gtk::Clipboard::get();
+  clipboard->set_text("x;y,z\tw");
+  ed->entUnitName->set_text("");
+  g_signal_emit_by_name(ed->entUnitName->gobj(), "paste-clipboard");
+  EXPECT_TRUE(pump_until([&] { return !ed->entUnitName->get_text().empty(); }));
+  EXPECT_EQ(ed->entUnitName->get_text(), "xyzw");
+  name_unit("U");
+  GtkEntry* cell = type_into_cell(0, 0, "Haus,\tHof;");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_STREQ(gtk_entry_get_text(cell), "HausHof");
+  g_signal_emit_by_name(cell, "paste-clipboard");
+  EXPECT_TRUE(pump_until([&] { return std::string(gtk_entry_get_text(cell)).size() > 7; }));
+  EXPECT_STREQ(gtk_entry_get_text(cell), "xyzwHausHof");
+}
+
+TEST_F(EditorTest, TypingIsCappedButALongLoadedTextIsKept) {
+  const std::string long_text(30, 'v');
+  ed->load_vocabulary_list(list_file("U," + long_text + ",kurz\n").string());
+  GtkEntry* cell = type_into_cell(0, 0, "");
+  ASSERT_NE(cell, nullptr);
+  // Type into a fresh edit of the loaded cell: the text stays whole.
+  ed->finish_cell_edit(false);
+  ed->start_cell_edit(Gtk::TreePath("0"), 0);
+  pump();
+  ASSERT_TRUE(ed->cell_edit);
+  cell = ed->cell_edit->entry;
+  EXPECT_EQ(std::string(gtk_entry_get_text(cell)), long_text);
+  int position = 30;
+  gtk_editable_insert_text(GTK_EDITABLE(cell), "x", 1, &position);
+  EXPECT_EQ(std::string(gtk_entry_get_text(cell)), long_text);
+  gtk_widget_activate(GTK_WIDGET(cell));
+  ed->store_pairs();
+  EXPECT_EQ(editor::voc_units["U"], (std::vector<Pair>{{long_text, "kurz"}}));
+  EXPECT_FALSE(ed->check_vocabulary_list_changed());
+  // A new cell takes 25 characters at most.
+  cell = type_into_cell(1, 0, std::string(40, 'n'));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(std::string(gtk_entry_get_text(cell)), std::string(25, 'n'));
+}
+
+TEST_F(EditorTest, ReturnAndTabMoveThroughTheCellsAndAddARow) {
+  name_unit("U");
+  enter_cell(0, 0, "Hund");
+  EXPECT_EQ(table(), (std::vector<Pair>{{"Hund", ""}, {"", ""}})) << "a new empty row";
+  EXPECT_TRUE(ed->imgVocabularyWarning->get_visible());
+  key_release_in_pairs(GDK_KEY_Return);
+  ASSERT_TRUE(ed->cell_edit);
+  EXPECT_EQ(ed->cell_edit->column, 1);
+  EXPECT_EQ(ed->cell_edit->path, "0");
+  gtk_entry_set_text(ed->cell_edit->entry, "dog");
+  gtk_widget_activate(GTK_WIDGET(ed->cell_edit->entry));
+  pump();
+  EXPECT_FALSE(ed->imgVocabularyWarning->get_visible());
+  key_release_in_pairs(GDK_KEY_Return);
+  ASSERT_TRUE(ed->cell_edit);
+  EXPECT_EQ(ed->cell_edit->column, 0);
+  EXPECT_EQ(ed->cell_edit->path, "1");
+  // Tab in a cell keeps its text and goes to the other cell of the row.
+  gtk_entry_set_text(ed->cell_edit->entry, "Katze");
+  GdkEventKey tab{};
+  tab.type = GDK_KEY_PRESS;
+  tab.keyval = GDK_KEY_Tab;
+  gboolean handled = FALSE;
+  g_signal_emit_by_name(ed->cell_edit->entry, "key-press-event", &tab, &handled);
+  pump();
+  EXPECT_TRUE(handled);
+  ASSERT_TRUE(ed->cell_edit);
+  EXPECT_EQ(ed->cell_edit->column, 1);
+  EXPECT_EQ(ed->cell_edit->path, "1");
+  EXPECT_EQ(table()[1].vocable, "Katze");
+  // An empty text in the last row adds no row.
+  ed->finish_cell_edit(false);
+  enter_cell(2, 0, "");
+  EXPECT_EQ(table().size(), 3u);
+}
+
+TEST_F(EditorTest, PairsBeingTypedStayWithTheirUnit) {
+  make_two_units();
+  select_unit(0);
+  EXPECT_EQ(table(), (std::vector<Pair>{{"eins", "one"}, {"zwei", "two"}, {"", ""}}));
+  // Typing, then a click on unit B: the text is kept, and under A.
+  type_into_cell(2, 0, "drei");
+  select_unit(1);
+  EXPECT_EQ(selected(), "B");
+  EXPECT_EQ(table(), (std::vector<Pair>{{"drei", "three"}, {"", ""}}));
+  EXPECT_EQ(editor::voc_units["A"], (std::vector<Pair>{{"eins", "one"}, {"zwei", "two"}, {"drei", ""}}));
+  EXPECT_EQ(editor::voc_units["B"], (std::vector<Pair>{{"drei", "three"}}));
+  // Typing, then Save: the file holds the typed text.
+  type_into_cell(0, 1, "drei (3)");
+  {
+    SaveAnswer answer(home, "typed");
+    ed->on_btnEditorSave_clicked(nullptr);
+    EXPECT_TRUE(answer.done());
+  }
+  EXPECT_EQ(read_text(home / "typed.csv"),
+            std::string("A,eins,one") + settings::LINE_END + "A,zwei,two" + settings::LINE_END +
+                "B,drei,drei (3)" + settings::LINE_END);
+  EXPECT_EQ(ed->lblEditorFileName->get_text(), "typed.csv");
+  EXPECT_FALSE(ed->check_vocabulary_list_changed());
+}
+
+TEST_F(EditorTest, FocusLossOfACellKeepsItsText) {
+  name_unit("U");
+  GtkEntry* cell = type_into_cell(0, 0, "Baum");
+  ASSERT_NE(cell, nullptr);
+  GdkEventFocus focus{};
+  focus.type = GDK_FOCUS_CHANGE;
+  focus.in = FALSE;
+  gboolean handled = FALSE;
+  // What the toolkit does when the entry loses the focus: its own handler
+  // then cancels the edit.
+  g_signal_emit_by_name(cell, "focus-out-event", &focus, &handled);
+  pump();
+  EXPECT_EQ(table()[0].vocable, "Baum");
+}
+
+TEST_F(EditorTest, AddRenameRemoveKeepANeighbourSelected) {
+  name_unit("1");
+  ed->on_btnEditorUnitAdd_clicked(nullptr);
+  name_unit("2");
+  ed->on_btnEditorUnitAdd_clicked(nullptr);
+  name_unit("3");
+  select_unit(1);
+  ed->on_btnEditorUnitAdd_clicked(nullptr);
+  EXPECT_EQ(unit_rows(), (std::vector<std::string>{"1", "2", "", "3"}));
+  EXPECT_EQ(selected(), "");
+  EXPECT_FALSE(ed->btnEditorUnitAdd->get_sensitive());
+  // Removed again before it has a name: no question, the list as it was.
+  ed->on_btnEditorUnitRemove_clicked(nullptr);
+  EXPECT_EQ(unit_rows(), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(selected(), "3");
+  enter_cell(0, 0, "x");
+  enter_cell(0, 1, "y");
+  // A unit with pairs asks; No keeps it.
+  {
+    DialogAnswer answer(Gtk::RESPONSE_NO);
+    ed->on_btnEditorUnitRemove_clicked(nullptr);
+    EXPECT_EQ(answer.text(), "Do you want to delete unit 3?");
+  }
+  EXPECT_EQ(unit_rows(), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(table()[0], (Pair{"x", "y"}));
+  {
+    DialogAnswer answer(Gtk::RESPONSE_YES);
+    ed->on_btnEditorUnitRemove_clicked(nullptr);
+  }
+  EXPECT_EQ(unit_rows(), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(selected(), "2") << "the new last row";
+  EXPECT_EQ(editor::voc_units.count("3"), 0u);
+  select_unit(0);
+  ed->on_btnEditorUnitRemove_clicked(nullptr);
+  EXPECT_EQ(selected(), "2") << "the row that took its place";
+  EXPECT_FALSE(ed->btnEditorUnitRemove->get_sensitive());
+  // Renaming takes the pairs along; the same name keeps them.
+  enter_cell(0, 0, "p");
+  enter_cell(0, 1, "q");
+  name_unit("zwei");
+  EXPECT_EQ(unit_rows(), std::vector<std::string>{"zwei"});
+  EXPECT_EQ(editor::voc_units["zwei"], (std::vector<Pair>{{"p", "q"}}));
+  EXPECT_EQ(editor::voc_units.count("2"), 0u);
+  name_unit("zwei");
+  EXPECT_EQ(editor::voc_units["zwei"], (std::vector<Pair>{{"p", "q"}}));
+}
+
+TEST_F(EditorTest, ChangesAreNoticed) {
+  const fs::path path = list_file("A,a,b\nB,c,d\n");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"a new unit", [&] { ed->on_btnEditorUnitAdd_clicked(nullptr); }},
+      {"an added empty unit",
+       [&] {
+         ed->on_btnEditorUnitAdd_clicked(nullptr);
+         name_unit("C");
+       }},
+      {"a renamed unit", [&] { name_unit("A2"); }},
+      {"a changed pair", [&] { type_into_cell(0, 1, "x"); }},
+      {"an added pair", [&] { type_into_cell(1, 0, "e"); }},
+  };
+  for (const Case& c : cases) {
+    ed->load_vocabulary_list(path.string());
+    ASSERT_EQ(selected(), "A");
+    EXPECT_FALSE(ed->check_vocabulary_list_changed()) << c.what;
+    c.change();
+    ed->store_pairs();
+    EXPECT_TRUE(ed->check_vocabulary_list_changed()) << c.what;
+  }
+  ed->load_vocabulary_list(path.string());
+  type_into_cell(0, 1, "b");  // the same text again
+  ed->store_pairs();
+  EXPECT_FALSE(ed->check_vocabulary_list_changed());
+}
+
+TEST_F(EditorTest, ClosingAsksOnlyAboutChanges) {
+  ed->on_winEditor_delete_event(nullptr, nullptr);
+  EXPECT_FALSE(ed->winEditor->get_visible()) << "nothing to ask";
+  program().on_menuEditor_clicked(nullptr);
+  pump();
+  name_unit("U");
+  enter_cell(0, 0, "a");
+  ed->on_winEditor_delete_event(nullptr, nullptr);
+  ASSERT_TRUE(question_shown());
+  EXPECT_EQ(ed->dlgEditor->property_text().get_value(),
+            "Do you want to save the current vocabulary list before closing?");
+  EXPECT_EQ(ed->btnDialogEditorNoSave->get_label(), "Close without Saving");
+  EXPECT_EQ(ed->btnDialogEditorSave->get_label(), "Save as …");
+  ed->on_btnDialogEditorCancel_clicked(nullptr);
+  EXPECT_FALSE(question_shown());
+  EXPECT_TRUE(ed->winEditor->get_visible());
+  EXPECT_EQ(editor::voc_units["U"], (std::vector<Pair>{{"a", ""}}));
+  ed->on_winEditor_delete_event(nullptr, nullptr);
+  ed->on_btnDialogEditorNoSave_clicked(nullptr);
+  EXPECT_FALSE(ed->winEditor->get_visible());
+  // Shown again, the editor starts a new list.
+  program().on_menuEditor_clicked(nullptr);
+  pump();
+  EXPECT_EQ(unit_rows(), std::vector<std::string>{""});
+}
+
+TEST_F(EditorTest, SaveInTheQuestionWithAFile) {
+  const fs::path path = list_file("A,a,b\n");
+  ed->load_vocabulary_list(path.string());
+  type_into_cell(0, 1, "c");
+  ed->on_winEditor_delete_event(nullptr, nullptr);
+  ASSERT_TRUE(question_shown());
+  EXPECT_EQ(ed->btnDialogEditorSave->get_label(), "Save");
+  ed->on_btnDialogEditorSave_clicked(nullptr);
+  EXPECT_FALSE(question_shown());
+  EXPECT_FALSE(ed->winEditor->get_visible());
+  EXPECT_EQ(read_text(path), std::string("A,a,c") + settings::LINE_END);
+}
+
+TEST_F(EditorTest, NewAndOpenAskFirst) {
+  const fs::path path = list_file("A,a,b\n");
+  ed->load_vocabulary_list(path.string());
+  type_into_cell(1, 0, "neu");
+  ed->on_btnEditorNew_clicked(nullptr);
+  ASSERT_TRUE(question_shown());
+  EXPECT_EQ(ed->btnDialogEditorNoSave->get_label(), "New");
+  ed->on_btnDialogEditorCancel_clicked(nullptr);
+  EXPECT_EQ(ed->lblEditorFileName->get_text(), "list.csv");
+  ed->on_btnEditorNew_clicked(nullptr);
+  ed->on_btnDialogEditorNoSave_clicked(nullptr);
+  EXPECT_EQ(ed->lblEditorFileName->get_text(), "Untitled List");
+  EXPECT_FALSE(ed->check_vocabulary_list_changed());
+
+  // Open: Save writes the list and opens nothing; Open without saving runs
+  // the open dialog, and cancelling it leaves the list and its changes.
+  ed->load_vocabulary_list(path.string());
+  type_into_cell(1, 0, "neu");
+  ed->on_btnEditorOpen_clicked(nullptr);
+  ASSERT_TRUE(question_shown());
+  EXPECT_EQ(ed->dlgEditor->property_text().get_value(),
+            "Do you want to save the current vocabulary list before opening a new one?");
+  EXPECT_EQ(ed->btnDialogEditorNoSave->get_label(), "Open");
+  {
+    DialogAnswer cancel(Gtk::RESPONSE_CANCEL);
+    ed->on_btnDialogEditorNoSave_clicked(nullptr);
+    EXPECT_TRUE(cancel.answered());
+  }
+  EXPECT_TRUE(ed->check_vocabulary_list_changed());
+  EXPECT_EQ(ed->lblEditorFileName->get_text(), "list.csv");
+  type_into_cell(1, 1, "new");
+  ed->on_btnEditorOpen_clicked(nullptr);
+  ed->on_btnDialogEditorSave_clicked(nullptr);
+  EXPECT_FALSE(question_shown());
+  EXPECT_TRUE(ed->winEditor->get_visible());
+  EXPECT_EQ(read_text(path), std::string("A,a,b") + settings::LINE_END + "A,neu,new" + settings::LINE_END);
+  EXPECT_FALSE(ed->check_vocabulary_list_changed());
+}
+
+TEST_F(EditorTest, FailedSavesLeaveListAndFileAsTheyWere) {
+  const fs::path path = list_file("A,a,b\n");
+  ed->load_vocabulary_list(path.string());
+  type_into_cell(0, 1, "c");
+  // A full disk (a read-only folder would not stop the tests when they run
+  // as root): no file may grow by a single byte during the save.
+  {
+    ErrorAnswer error;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit full{0, limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+    ed->on_btnEditorSave_clicked(nullptr);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_EQ(error.text(), "Could not save vocabulary list: The file could not be written.");
+  }
+  EXPECT_EQ(read_text(path), "A,a,b\n");
+  EXPECT_EQ(editor::voc_units["A"], (std::vector<Pair>{{"a", "c"}}));
+  EXPECT_TRUE(ed->check_vocabulary_list_changed());
+  // Save as into a folder that is not there: the path returns to the list's file.
+  const fs::path folder = home / "missing";
+  {
+    SaveAnswer answer(folder, "other");
+    ErrorAnswer error;
+    ed->on_btnEditorSaveAs_clicked(nullptr);
+    EXPECT_TRUE(answer.done());
+    EXPECT_EQ(error.text(), "Could not save vocabulary list: No write permissions.");
+  }
+  EXPECT_EQ(ed->voc_file_path, path.string());
+  EXPECT_EQ(ed->lblEditorFileName->get_text(), "list.csv");
+  EXPECT_FALSE(fs::exists(folder / "other.csv"));
+  // An untitled list of incomplete pairs stays untitled.
+  ed->on_btnEditorNew_clicked(nullptr);
+  ed->on_btnDialogEditorNoSave_clicked(nullptr);
+  name_unit("U");
+  enter_cell(0, 0, "allein");
+  {
+    SaveAnswer answer(home, "empty");
+    ErrorAnswer error;
+    ed->on_btnEditorSave_clicked(nullptr);
+    EXPECT_EQ(error.text(), "Could not save vocabulary list: List is empty.");
+  }
+  EXPECT_EQ(ed->voc_file_path, "");
+  EXPECT_EQ(ed->lblEditorFileName->get_text(), "Untitled List");
+}
+
+TEST_F(EditorTest, ListThatFailsToLoadLeavesAnUntitledList) {
+  DialogAnswer error(Gtk::RESPONSE_CLOSE);
+  ed->load_vocabulary_list(list_file("no records here\n").string());
+  EXPECT_EQ(error.secondary_text(), "The data has to be separated by comma, semicolon or tab.");
+  EXPECT_EQ(ed->voc_file_path, "");
+  EXPECT_EQ(unit_rows(), std::vector<std::string>{""});
+}
+
+TEST_F(EditorTest, SecondMenuClickPresentsTheSameEditor) {
+  name_unit("U");
+  enter_cell(0, 0, "a");
+  program().on_menuEditor_clicked(nullptr);
+  pump();
+  EXPECT_EQ(Editor::find(), ed);
+  EXPECT_EQ(unit_rows(), std::vector<std::string>{"U"});
+  EXPECT_EQ(table()[0].vocable, "a");
+  int editors = 0;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item; item = item->next)
+    if (GTK_IS_BUILDABLE(item->data) && gtk_buildable_get_name(GTK_BUILDABLE(item->data)) &&
+        std::string(gtk_buildable_get_name(GTK_BUILDABLE(item->data))) == "winEditor")
+      ++editors;
+  g_list_free(toplevels);
+  EXPECT_EQ(editors, 1);
+}
+
+TEST_F(EditorTest, QuittingAsksAboutUnsavedChanges) {
+  const fs::path path = list_file("A,a,b\n");
+  ed->load_vocabulary_list(path.string());
+  type_into_cell(0, 1, "c");
+  {
+    WhenShown cancel([&] { return question_shown(); }, [&] { gtk_button_clicked(ed->btnDialogEditorCancel->gobj()); });
+    EXPECT_TRUE(program().on_winGame_delete_event(GTK_WIDGET(program().winGame->gobj()), nullptr));
+    EXPECT_TRUE(cancel.done());
+  }
+  EXPECT_TRUE(ed->winEditor->get_visible());
+  EXPECT_TRUE(ed->check_vocabulary_list_changed());
+  {
+    WhenShown save([&] { return question_shown(); }, [&] { gtk_button_clicked(ed->btnDialogEditorSave->gobj()); });
+    EXPECT_FALSE(program().on_winGame_delete_event(GTK_WIDGET(program().winGame->gobj()), nullptr));
+    EXPECT_TRUE(save.done());
+  }
+  EXPECT_EQ(read_text(path), std::string("A,a,c") + settings::LINE_END);
+}
+
+TEST_F(EditorTest, QuittingWithAFailedSaveGoesOn) {
+  name_unit("U");
+  enter_cell(0, 0, "nur eine Seite");
+  bool answered_error = false;
+  {
+    // Save as … of a list without a complete pair fails: the error, and the
+    // question stays until Don't Save.
+    WhenShown save([&] { return question_shown(); }, [&] { gtk_button_clicked(ed->btnDialogEditorSave->gobj()); });
+    SaveAnswer answer(home, "x");
+    ErrorAnswer error;
+    WhenShown no_save([&] { return error.done() && question_shown(); },
+                      [&] { gtk_button_clicked(ed->btnDialogEditorNoSave->gobj()); });
+    EXPECT_FALSE(program().on_winGame_delete_event(GTK_WIDGET(program().winGame->gobj()), nullptr));
+    answered_error = error.done();
+    EXPECT_EQ(error.text(), "Could not save vocabulary list: List is empty.");
+  }
+  EXPECT_TRUE(answered_error);
+  EXPECT_FALSE(fs::exists(home / "x.csv"));
+}
+
+TEST_F(EditorTest, ListReadsBackAsWritten) {
+  const std::vector<std::pair<std::string, std::vector<Pair>>> units = {
+      {"Lektion 2", {{"\"Zitat\"", "'quote'"}, {"Grüße", "greetings"}, {"café", "Kaffee"}}},
+      {"Lektion 10", {{"привет", "hallo"}, {"αβγ", "abc"}, {"漢字", "かな"}, {"🙂", "smile 🎉"}}},
+      {" Blanks ", {{" vorn", "hinten "}, {"  ", "zwei Blanks"}}},
+  };
+  bool first = true;
+  for (const auto& [name, pairs] : units) {
+    if (!first) ed->on_btnEditorUnitAdd_clicked(nullptr);
+    first = false;
+    name_unit(name);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      enter_cell(static_cast<int>(i), 0, pairs[i].vocable);
+      enter_cell(static_cast<int>(i), 1, pairs[i].translation);
+    }
+  }
+  {
+    SaveAnswer answer(home, "round.csv");
+    ed->on_btnEditorSave_clicked(nullptr);
+  }
+  ASSERT_TRUE(program().load_options_form());
+  Glib::RefPtr<Gtk::ListStore> store = Glib::RefPtr<Gtk::ListStore>::cast_dynamic(
+      program().options_form->builder->get_object("listUnits"));
+  auto [message, read] = list::get_vocabulary(*store.operator->(), (home / "round.csv").string());
+  ASSERT_EQ(message, "");
+  std::vector<std::string> order;
+  for (const Gtk::TreeRow& row : store->children()) {
+    Glib::ustring name;
+    row.get_value(list::UNIT_NAME, name);
+    order.push_back(name);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{" Blanks ", "Lektion 2", "Lektion 10"}));
+  for (const auto& [name, pairs] : units) EXPECT_EQ(read[name], pairs) << name;
+  // Opened again in the editor, the same list.
+  ed->load_vocabulary_list((home / "round.csv").string());
+  EXPECT_EQ(unit_rows(), order);
+  EXPECT_FALSE(ed->check_vocabulary_list_changed());
+}
+
+}  // namespace
