@@ -62,7 +62,7 @@ void Editor::store_table() {
   if (!shown_unit || shown_unit->empty()) return;
   std::vector<list::Pair> pairs;
   for (const Gtk::TreeRow& row : listEditorVocabulary->children()) {
-    list::Pair pair{without_separators(cell_text(row, 0)), without_separators(cell_text(row, 1))};
+    list::Pair pair{field_text(cell_text(row, 0)), field_text(cell_text(row, 1))};
     if (!pair.vocable.empty() || !pair.translation.empty()) pairs.push_back(std::move(pair));
   }
   voc_units[*shown_unit] = std::move(pairs);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "settings/text.hpp"
+
 namespace editor {
 
 NameState name_state(const std::string& text, const std::string& selected_name,
@@ -16,16 +18,16 @@ NameState name_state(const std::string& text, const std::string& selected_name,
 
 bool is_separator(char c) { return c == ',' || c == ';' || c == '\t' || c == '\n' || c == '\r'; }
 
-std::string without_separators(std::string_view text) {
+std::string field_text(std::string_view text) {
   std::string result;
   result.reserve(text.size());
   for (char c : text)
     if (!is_separator(c)) result += c;
-  return result;
+  return settings::visible_text(result);
 }
 
 std::string filter_insertion(std::string_view inserted, std::size_t current_length, std::size_t cap) {
-  std::string result = without_separators(inserted);
+  std::string result = field_text(inserted);
   if (cap == 0) return result;
   const std::size_t room = current_length >= cap ? 0 : cap - current_length;
   if (!g_utf8_validate(result.data(), static_cast<gssize>(result.size()), nullptr)) return "";

@@ -28,11 +28,13 @@ NameState name_state(const std::string& text, const std::string& selected_name,
 // lines; none of them may enter a name or a pair text.
 bool is_separator(char c);
 
-// The text without separators and line ends.
-std::string without_separators(std::string_view text);
+// The text as a field of a list file holds it: without separators and line
+// ends, and only visible characters (no control characters, no invisible
+// format characters such as a pasted byte-order mark).
+std::string field_text(std::string_view text);
 
 // What of an insertion into a text of `current_length` characters may go in:
-// the inserted text without separators, cut so that the whole stays within
+// the inserted text as a field holds it, cut so that the whole stays within
 // `cap` characters (counted as UTF-8 characters). A cap of 0 means none. A
 // text that is already longer than the cap keeps its length but takes no
 // more characters.

@@ -1,9 +1,11 @@
 #include "game/names.hpp"
 
 #include <algorithm>
+#include <iostream>
 
 #include "game/app.hpp"
 #include "game/state.hpp"
+#include "settings/language.hpp"
 #include "settings/paths.hpp"
 #include "settings/text.hpp"
 
@@ -15,6 +17,14 @@ std::vector<std::string> read_entries_file(const std::string& path) {
   std::string text;
   if (!settings::read_file(path, text)) return {};
   return read_entries(text);
+}
+
+// Nothing is shown for a remembered-names file that cannot be written: it is
+// written as the program ends. One line on standard error tells why.
+void save_entries_file(const std::string& path, const std::vector<std::string>& entries,
+                       const std::string& message) {
+  if (settings::write_file_atomically(path, entries_text(entries)).empty()) return;
+  std::cerr << settings::APP << ": " << message << " (" << path << ")\n";
 }
 
 void fill_store(Gtk::ListStore& store, const std::vector<std::string>& names) {
@@ -42,9 +52,9 @@ std::string entries_text(const std::vector<std::string>& entries) {
   return text;
 }
 
-std::string single_line(std::string text) {
-  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  return text;
+std::string team_name_text(std::string text) {
+  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
+  return settings::visible_text(text);
 }
 
 void get_team_names() { team_names = read_entries_file(settings::TEAMS_FILE); }
@@ -57,7 +67,7 @@ void show_team_names(Game& app) {
 void save_team_names() {
   // Byte order of UTF-8 is code point order.
   std::sort(team_names.begin(), team_names.end());
-  settings::write_file_atomically(settings::TEAMS_FILE, entries_text(team_names));
+  save_entries_file(settings::TEAMS_FILE, team_names, settings::_("Could not save the team names."));
 }
 
 void get_voc_lists() {
@@ -83,7 +93,7 @@ void show_voc_lists(Game& app) {
 }
 
 void save_voc_lists() {
-  settings::write_file_atomically(settings::VOC_LISTS_FILE, entries_text(voc_lists));
+  save_entries_file(settings::VOC_LISTS_FILE, voc_lists, settings::_("Could not save the recently used lists."));
 }
 
 }  // namespace game

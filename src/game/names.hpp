@@ -17,9 +17,10 @@ std::vector<std::string> read_entries(std::string_view text);
 // line break is left out, as it would come back as several.
 std::string entries_text(const std::vector<std::string>& entries);
 
-// The text with every line break turned into a space: a remembered name is
-// one line of its file.
-std::string single_line(std::string text);
+// A typed team name as it is kept: one line of its file, so line breaks and
+// tabs become blanks, and only visible characters (no control characters,
+// no invisible format characters that came with pasted text).
+std::string team_name_text(std::string text);
 
 void get_team_names();
 void show_team_names(Game& app);

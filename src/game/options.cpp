@@ -169,8 +169,8 @@ void show_warning_dialog(Gtk::Window& parent_window, const std::string& message_
 }
 
 bool create_teams(Game& app) {
-  const std::string name_a = single_line(app.entTeamA->get_text());
-  const std::string name_b = single_line(app.entTeamB->get_text());
+  const std::string name_a = team_name_text(app.entTeamA->get_text());
+  const std::string name_b = team_name_text(app.entTeamB->get_text());
   if (name_a.empty() || name_b.empty() || name_a == name_b) {
     show_warning_dialog(*app.winGame, _("Please type in two different names!"));
     return false;

@@ -106,11 +106,14 @@ std::optional<int> parse_int(const std::string& text) {
   return value;
 }
 
-std::optional<IniFile> parse_ini(const std::string& text) {
-  if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return std::nullopt;
+IniFile parse_ini(const std::string& text) {
   IniFile ini;
   std::map<std::string, std::string>* section = nullptr;
   for (const std::string& raw : split_lines(text)) {
+    if (!is_utf8(raw)) {
+      ini.unreadable_lines = true;
+      continue;
+    }
     const std::string line = strip(raw);
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     if (line.front() == '[' && line.back() == ']' && line.size() > 2) {
@@ -124,6 +127,10 @@ std::optional<IniFile> parse_ini(const std::string& text) {
     (*section)[key] = strip(line.substr(separator + 1));
   }
   return ini;
+}
+
+bool fits_config_line(const std::string& value) {
+  return is_utf8(value) && value.find_first_of("\r\n") == std::string::npos && strip(value) == value;
 }
 
 std::string config_text() {
@@ -159,7 +166,7 @@ void default_settings() {
 
 bool read_config_file(const IniFile& config) {
   default_settings();
-  bool rewrite = false;
+  bool rewrite = config.unreadable_lines;
   for (const Key& key : KEYS) {
     auto section = config.sections.find(key.section);
     if (section == config.sections.end()) {
@@ -205,14 +212,10 @@ bool save_config_file(Gtk::Window* parent) {
 
 void get_settings() {
   std::ifstream file(fs::u8path(CONFIG_FILE), std::ios::binary);
-  std::optional<IniFile> config;
   if (file) {
     std::ostringstream text;
     text << file.rdbuf();
-    config = parse_ini(text.str());
-  }
-  if (config) {
-    read_config_file(*config);
+    read_config_file(parse_ini(text.str()));
     return;
   }
   std::error_code error;

@@ -25,11 +25,18 @@ extern std::string default_file;
 // A parsed config.ini: section name (exact) to key (lower case) to value.
 struct IniFile {
   std::map<std::string, std::map<std::string, std::string>> sections;
+  // Lines were left out for not being UTF-8: the file needs writing anew.
+  bool unreadable_lines = false;
 };
 
 // Parses INI text. Text before the first section is ignored; for a key given
-// twice the last one counts. Answers nothing when the text is not UTF-8.
-std::optional<IniFile> parse_ini(const std::string& text);
+// twice the last one counts. A line that is not UTF-8 is left out, so one
+// damaged value costs only its own key.
+IniFile parse_ini(const std::string& text);
+
+// Whether a text value is read back from config.ini exactly as written: one
+// line of UTF-8 without blanks at either end.
+bool fits_config_line(const std::string& value);
 
 std::optional<bool> parse_bool(const std::string& text);
 std::optional<int> parse_int(const std::string& text);

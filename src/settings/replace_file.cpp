@@ -98,6 +98,13 @@ std::string write_file_atomically(const std::string& path, std::string_view cont
                                   const FileCalls& calls) {
   const std::string target = link_target(path);
   const std::string folder = folder_of(target);
+  // The rename would replace a file that is not to be written, as a
+  // read-only list that a teacher keeps safe: refuse it as the system would.
+  GStatBuf old_file;
+  const bool exists = g_stat(target.c_str(), &old_file) == 0;
+  if (exists && S_ISREG(old_file.st_mode) &&
+      (g_access(target.c_str(), W_OK) != 0 || (old_file.st_mode & 0222) == 0))
+    return "create";
   gchar* name = g_path_get_basename(target.c_str());
   // Hidden, and unique: never an existing file such as an editor's backup.
   std::string temporary = folder + G_DIR_SEPARATOR_S + "." + name + ".XXXXXX";
@@ -113,8 +120,7 @@ std::string write_file_atomically(const std::string& path, std::string_view cont
   // a replaced one keeps its own.
   bool ok = true;
 #ifndef _WIN32
-  GStatBuf old_file;
-  if (g_stat(target.c_str(), &old_file) == 0) ok = fchmod(fd, old_file.st_mode & 07777) == 0;
+  if (exists) ok = fchmod(fd, old_file.st_mode & 07777) == 0;
 #endif
   ok = ok && write_all(calls, fd, content) && calls.flush(fd) == 0;
   ok = calls.close(fd) == 0 && ok;

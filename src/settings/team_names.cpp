@@ -1,6 +1,7 @@
 // Renaming and forgetting remembered team names in the settings window.
 #include <algorithm>
 
+#include "game/names.hpp"
 #include "game/state.hpp"
 #include "settings/window.hpp"
 
@@ -57,9 +58,10 @@ void Settings::on_cellTeamName_editing_started(GtkCellRenderer*, GtkCellEditable
 void Settings::on_cellTeamName_edited(GtkCellRendererText*, const gchar* path, const gchar* text) {
   Gtk::TreeIter row = listTeams->get_iter(path);
   if (!row) return;
-  // Taken as typed: an empty name or one that is already there is kept too.
-  if (rename_team_name(row_name(row), text))
-    row->set_value(0, Glib::ustring(text));
+  // Taken as typed, but only its visible characters on one line: an empty
+  // name or one that is already there is kept too.
+  const std::string new_name = game::team_name_text(text);
+  if (rename_team_name(row_name(row), new_name)) row->set_value(0, Glib::ustring(new_name));
 }
 
 }  // namespace settings

@@ -51,6 +51,26 @@ bool is_utf8(std::string_view text) {
   return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
 }
 
+std::string visible_text(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  const char* next = text.data();
+  const char* const end = next + text.size();
+  while (next < end) {
+    const gunichar c = g_utf8_get_char_validated(next, end - next);
+    // Not UTF-8, or a NUL byte (answered as -2 too).
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
+      ++next;
+      continue;
+    }
+    const char* after = g_utf8_next_char(next);
+    const bool invisible = c == 0xFEFF || c == 0x200B || c == 0x2060;
+    if (!invisible && g_unichar_type(c) != G_UNICODE_CONTROL) result.append(next, after);
+    next = after;
+  }
+  return result;
+}
+
 std::string utf8_path(const std::string& filename) {
   gchar* converted = g_filename_to_utf8(filename.c_str(), -1, nullptr, nullptr, nullptr);
   if (converted == nullptr) converted = g_filename_display_name(filename.c_str());

@@ -24,6 +24,12 @@ std::string base_name(const std::string& path);
 
 bool is_utf8(std::string_view text);
 
+// The text without control characters and without the invisible format
+// characters that come with pasted text (byte-order mark, zero-width space,
+// word joiner); bytes that are not UTF-8 go too. Tabs and line breaks are
+// control characters: a caller that keeps them as blanks turns them first.
+std::string visible_text(std::string_view text);
+
 // A path of the file system's encoding as UTF-8 text, such as the program
 // keeps in its files. A name that cannot be converted keeps its valid part
 // and gets replacement characters for the rest, so the text is always UTF-8.
@@ -54,8 +60,9 @@ const FileCalls& system_file_calls();
 // permissions, renames it over the target and flushes the folder. A link
 // stays a link: the file it points to is replaced. On any failure the
 // temporary file is removed and the target is left as it was. Answers an
-// empty text on success, or "create" when the temporary file could not be
-// made, "write" otherwise.
+// empty text on success; "create" when the target is a read-only file (no
+// write bit, or none for this user) or the temporary file could not be
+// made; "write" otherwise.
 std::string write_file_atomically(const std::string& path, std::string_view content,
                                   const FileCalls& calls = system_file_calls());
 

@@ -90,9 +90,11 @@ void apply_dark_theme(bool dark);
 bool apply_larger_font(bool larger, Gtk::Window* parent);
 void apply_control_position(int position);
 void apply_arrow_position(int position);
-// The folder chosen in a file chooser (file system encoding), kept as UTF-8.
-void choose_default_folder(const std::string& filename);
-void choose_default_file(const std::string& filename);
+// The folder or list chosen in a file chooser (file system encoding), kept
+// as UTF-8. A path that config.ini could not give back as it is (a line
+// break or a blank at either end) is refused: answers false, nothing changes.
+bool choose_default_folder(const std::string& filename);
+bool choose_default_file(const std::string& filename);
 
 // Rename or forget the first remembered name equal to `name`; answer false,
 // changing nothing, when no such name is remembered.

@@ -31,6 +31,11 @@ TEST(InsertionFilter, KeepsSeparatorsAndLineBreaksOut) {
   EXPECT_EQ(filter_insertion("a,b;c\td\ne\rf", 0, 0), "abcdef");
   EXPECT_EQ(filter_insertion(",", 3, 0), "");
   EXPECT_EQ(filter_insertion("Grüße, 世界 🙂", 0, 0), "Grüße 世界 🙂");
+  // Pasted invisible characters and control characters stay out too; a
+  // joiner inside a word or an emoji is part of the text.
+  EXPECT_EQ(filter_insertion("\uFEFFUnit\u200B 1\u2060\x01\x7f\u0085", 0, 0), "Unit 1");
+  EXPECT_EQ(filter_insertion("\U0001F469\u200D\U0001F52C", 0, 0), "\U0001F469\u200D\U0001F52C");
+  EXPECT_EQ(filter_insertion("\uFEFF\uFEFFab", 0, 2), "ab");  // they cost no room
 }
 
 TEST(InsertionFilter, CapCountsCharactersOfWhatIsTyped) {

@@ -1,5 +1,5 @@
 // The configuration reader on any text: it never fails, answers UTF-8 only,
-// and a file it wrote reads back to the same values.
+// and a damaged line costs nothing but itself.
 #include <cstdint>
 #include <string>
 
@@ -9,9 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const auto ini = settings::parse_ini(text);
-  if (!ini) return 0;
-  for (const auto& [section, keys] : ini->sections) {
+  const settings::IniFile ini = settings::parse_ini(text);
+  for (const auto& [section, keys] : ini.sections) {
     FUZZ_CHECK(settings::is_utf8(section));
     for (const auto& [key, value] : keys) {
       FUZZ_CHECK(settings::is_utf8(key) && settings::is_utf8(value));
@@ -24,5 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       settings::parse_bool(value);
     }
   }
+  // One line that is not UTF-8 more changes no value.
+  const settings::IniFile damaged = settings::parse_ini(text + "\n\xff\xfe = 1\n");
+  FUZZ_CHECK(damaged.unreadable_lines);
+  FUZZ_CHECK(damaged.sections == settings::parse_ini(text + "\n").sections);
   return 0;
 }

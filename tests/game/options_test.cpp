@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <random>
 
 #include "game/app.hpp"
 #include "game/board.hpp"
@@ -14,6 +15,7 @@
 #include "game/state.hpp"
 #include "settings/config.hpp"
 #include "settings/paths.hpp"
+#include "settings/text.hpp"
 #include "support/fixtures.hpp"
 
 namespace fs = std::filesystem;
@@ -353,11 +355,12 @@ TEST_F(RememberedFiles, AreReadAtStartAndWrittenOnTheWayOut) {
   EXPECT_EQ(game::team_names, (std::vector<std::string>{"  ", "Blue", "Red", "apple", "Äpfel"}));
 }
 
-// A name or path with a line break would come back as several entries.
+// A name or path with a line break would come back as several entries;
+// invisible characters pasted with a name would make two names look alike.
 TEST_F(Options, RememberedEntriesAreSingleLines) {
   open_options();
   app->noteOptions->set_current_page(CLASSIC);
-  names("Red\nFoxes", "Blue\r\nOwls");
+  names("\u200BRed\nFoxes\uFEFF", "Blue\r\nOwls\x07");
   apply();
   EXPECT_EQ(game::teamA->name, "Red Foxes");
   EXPECT_EQ(game::teamB->name, "Blue  Owls");
@@ -379,6 +382,32 @@ TEST_F(Options, RememberedEntriesAreSingleLines) {
   apply();
   EXPECT_FALSE(app->btnNewGame->get_visible()) << "the game started";
   EXPECT_TRUE(game::voc_lists.empty());
+}
+
+// Whatever is typed as a team name is kept as one entry of teams.txt and
+// read back as typed; so is any recent list's path that has one line.
+TEST(RememberedEntries, ReadBackExactlyAsKept) {
+  const std::vector<std::string> pieces = {"a", "Ö", " ", "\t", "\n", "\r", "\r\n", "\uFEFF", "\u200B", "\u2028",
+                                           "\x01", "\xff", ",", "\"", "/", "#", "🙂", std::string(200, 'x')};
+  for (unsigned seed = 1; seed <= 500; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    std::vector<std::string> names;
+    std::vector<std::string> paths;
+    for (int n = random() % 6; n > 0; --n) {
+      std::string text;
+      for (int p = random() % 6; p > 0; --p) text += pieces[random() % pieces.size()];
+      const std::string name = game::team_name_text(text);
+      EXPECT_TRUE(name.find_first_of("\r\n") == std::string::npos && settings::is_utf8(name));
+      if (!name.empty()) names.push_back(name);
+      paths.push_back("/home/" + text);
+    }
+    EXPECT_EQ(game::read_entries(game::entries_text(names)), names);
+    std::vector<std::string> one_line_paths;
+    for (const std::string& path : paths)
+      if (path.find_first_of("\r\n") == std::string::npos && settings::is_utf8(path)) one_line_paths.push_back(path);
+    EXPECT_EQ(game::read_entries(game::entries_text(paths)), one_line_paths);
+  }
 }
 
 TEST_F(RememberedFiles, AFailedWriteLeavesTheOldFileAndGoesOn) {

@@ -40,7 +40,6 @@ const std::string UNWRITABLE =
     "Could not save vocabulary list: A unit name is empty, or a unit name, vocable or translation contains a "
     "comma, semicolon, tab or line break.";
 
-// Every test starts from an empty editor.
 // Temporary files of a save left in a folder: the hidden files it makes.
 std::vector<std::string> temporary_files(const fs::path& folder) {
   std::vector<std::string> found;
@@ -51,6 +50,7 @@ std::vector<std::string> temporary_files(const fs::path& folder) {
   return found;
 }
 
+// Every test starts from an empty editor.
 class WriterTest : public TempHome {
  protected:
   void SetUp() override {
@@ -157,6 +157,63 @@ TEST_F(WriterTest, RoundTripOfGeneratedLists) {
     EXPECT_TRUE(written.ends_with(settings::LINE_END));
     EXPECT_EQ(editor::voc_units_orig, units);
   }
+}
+
+// Any text at all in names and pairs: the writer either refuses the list,
+// saying why and leaving the file as it was, or the reader gives back
+// exactly what was written.
+TEST_F(WriterTest, AnyTextIsRefusedOrReadBackExactly) {
+  const std::vector<std::string> pieces = {
+      "a", "Z", " ", "  ", "ä", "ß", "中", "🙂", "\u0301", "'", "\"", "\"\"", ",", ";", "\t", "\n", "\r",
+      "\r\n", "\uFEFF", "\u200B", "\u2028", "\u0085", "\x01", "\x7f", std::string(1, '\0'), "\xff", "\xc3",
+      "<b>", "&amp;", "%s", "{}", "\\", std::string(300, 'w')};
+  const fs::path target = home / "any text.csv";
+  const std::string old_content = "Old,a,b\n";
+  int read_back = 0;
+  int refused = 0;
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    auto text = [&](std::size_t most) {
+      std::string result;
+      for (std::size_t n = random() % (most + 1); n > 0; --n) {
+        // Mostly plain letters, so that many lists are writable.
+        result += random() % 5 == 0 ? pieces[random() % pieces.size()] : pieces[random() % 8];
+      }
+      return result;
+    };
+    list::Units units;
+    std::vector<std::string> names;
+    for (int n = 1 + random() % 4; n > 0; --n) {
+      const std::string name = text(6);
+      if (name.empty() || units.count(name)) continue;
+      names.push_back(name);
+      for (int p = 1 + random() % 4; p > 0; --p) units[name].push_back({text(5), text(5)});
+    }
+    if (names.empty()) continue;
+    write_text(target, old_content);
+    set_units(units, names);
+
+    const std::string message = editor::write_vocabulary(target.string());
+    if (!message.empty()) {
+      ++refused;
+      EXPECT_TRUE(message == UNWRITABLE || message == NOT_TEXT || message == EMPTY) << message;
+      EXPECT_EQ(read_text(target), old_content);
+      EXPECT_EQ(temporary_files(home), std::vector<std::string>{});
+      continue;
+    }
+    ++read_back;
+    list::Units expected;
+    for (const auto& [name, pairs] : units)
+      for (const Pair& pair : pairs)
+        if (!pair.vocable.empty() && !pair.translation.empty()) expected[name].push_back(pair);
+    const list::ReadResult read = list::parse_vocabulary(read_text(target));
+    EXPECT_EQ(read.secondary_text, "");
+    EXPECT_EQ(read.units, expected);
+  }
+  // Both ways were taken often enough to mean something.
+  EXPECT_GT(read_back, 30);
+  EXPECT_GT(refused, 30);
 }
 
 // A failed write leaves the target, the saved state and the folder as they were.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <random>
 
 #include "settings/config.hpp"
 #include "settings/paths.hpp"
@@ -100,7 +101,19 @@ const ConfigCase CASES[] = {
        EXPECT_EQ(read_text(settings::CONFIG_FILE), default_file_text(home));
      }},
     {"EmptyFile", file(""), true, expect_defaults},
+    // One damaged line costs only its own key.
     {"NotUtf8", file("[General]\ndark_theme = \xff\xfe\n"), true, expect_defaults},
+    {"OneLineNotUtf8",
+     file(config_file("dark_theme = True\ntimer_length = 9 \xfc\nsound = False",
+                      "selection = target\ndefault_folder = HOME\n")),
+     true,
+     [](const std::string& home) {
+       EXPECT_TRUE(settings::dark_theme);
+       EXPECT_EQ(settings::timer_length, 5);
+       EXPECT_FALSE(settings::sound);
+       EXPECT_EQ(settings::selection, "target");
+       EXPECT_EQ(settings::default_folder, home);
+     }},
     {"NoVocabularySection", file("[General]\n" + GENERAL), true,
      [](const std::string& home) {
        expect_general_values(home);
@@ -201,6 +214,32 @@ TEST_F(ConfigSave, WriteFailureAtStartPrintsOneLineAndGoesOn) {
   EXPECT_NE(error.find("Could not save configuration file"), std::string::npos);
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1);
   EXPECT_EQ(settings::timer_length, 5);
+}
+
+// A text value comes back from the file exactly when it fits one line; the
+// settings window refuses the others before they are kept.
+TEST(ConfigValues, TextValuesReadBackExactlyWhenTheyFitALine) {
+  const std::vector<std::string> pieces = {"a", "/", " ", "\t", "=", ":", "#", ";", "[x]", "ä", "🙂", "\uFEFF",
+                                           "\u2028", "\n", "\r", "\f", "\x01", "\xff", "%s", "\\"};
+  int fitting = 0;
+  for (unsigned seed = 1; seed <= 2000; ++seed) {
+    std::mt19937 random(seed);
+    std::string value;
+    for (int n = random() % 8; n > 0; --n) value += pieces[random() % pieces.size()];
+    settings::default_settings();
+    settings::default_file = value;
+    const settings::IniFile ini = settings::parse_ini(settings::config_text());
+    const std::string read = ini.sections.at("Vocabulary").count("default_file")
+                                 ? ini.sections.at("Vocabulary").at("default_file")
+                                 : std::string("(missing)");
+    const bool fits = settings::fits_config_line(value);
+    fitting += fits;
+    EXPECT_EQ(read == value, fits) << testing::PrintToString(value) << " read as " << testing::PrintToString(read);
+    // Whatever the value, the other keys are still read.
+    EXPECT_EQ(ini.sections.at("General").at("timer_length"), "5");
+    EXPECT_EQ(ini.sections.at("Vocabulary").at("selection"), "source");
+  }
+  EXPECT_GT(fitting, 200);
 }
 
 TEST(ConfigValues, ParsesBooleansAndIntegers) {

@@ -92,7 +92,18 @@ TEST_F(ReplaceFile, PlacesWhereNothingCanBeWritten) {
   EXPECT_EQ(read_text(folder / "a folder" / "inside.txt"), "inside\n");
 }
 
-TEST_F(ReplaceFile, ReadOnlyFolderOrFileIsReportedAndLeftAlone) {
+// A file without write bits is kept even by a user whom the bits do not
+// stop, as root.
+TEST_F(ReplaceFile, ReadOnlyFileIsReportedAndLeftAlone) {
+  write_text(target, OLD);
+  fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(replace(), "create");
+  EXPECT_EQ(contents(), (std::map<std::string, std::string>{{"list.csv", OLD}}));
+  fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(replace(), "");
+}
+
+TEST_F(ReplaceFile, ReadOnlyFolderIsReportedAndLeftAlone) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   write_text(target, OLD);
   fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);

@@ -267,6 +267,17 @@ TEST_F(SettingsWindow, ChosenPathsAreKeptAsUtf8) {
   EXPECT_EQ(settings::default_folder, (home / "Wörter").string());
   settings::choose_default_file("");
   EXPECT_EQ(settings::default_file, "");
+
+  // config.ini keeps one value a line, without blanks at the ends: a path
+  // it could not give back is refused and the old value stays.
+  for (const std::string odd : {"Zwei\nZeilen", "Zeile\r", "Leer am Ende "}) {
+    const std::string path = (home / odd).string();
+    fs::create_directories(path);
+    EXPECT_FALSE(settings::choose_default_folder(path)) << odd;
+    EXPECT_FALSE(settings::choose_default_file(path + "/" + odd)) << odd;
+  }
+  EXPECT_EQ(settings::default_folder, (home / "Wörter").string());
+  EXPECT_EQ(settings::default_file, "");
 }
 
 class SettingsClosing : public SettingsWindow, public ::testing::WithParamInterface<const char*> {};
@@ -406,6 +417,9 @@ TEST_F(SettingsWindow, RenamingTakesTheTextAsTyped) {
       {"1", "Wolves", {"Bears", "Wolves", "Owls"}, {"Bears", "Wolves", "Owls"}},
       {"0", "Owls", {"Owls", "Wolves", "Owls"}, {"Owls", "Wolves", "Owls"}},  // a duplicate is kept
       {"2", "", {"", "Wolves", "Owls"}, {"Owls", "Wolves", ""}},              // so is an empty name
+      // One line of visible characters: a pasted line break becomes a blank,
+      // invisible characters go.
+      {"1", "Grey\nWolves\uFEFF\x1b", {"", "Grey Wolves", "Owls"}, {"Owls", "Grey Wolves", ""}},
   };
   for (const Case& c : cases) {
     window.on_cellTeamName_edited(window.cellTeamName->gobj(), c.path, c.text);
@@ -414,7 +428,7 @@ TEST_F(SettingsWindow, RenamingTakesTheTextAsTyped) {
   }
   window.winSettings->close();
   pump();
-  EXPECT_EQ(read_text(settings::TEAMS_FILE), "\nOwls\nWolves\n");
+  EXPECT_EQ(read_text(settings::TEAMS_FILE), "\nGrey Wolves\nOwls\n");
 }
 
 // The game options fill their name lists from the remembered names each
