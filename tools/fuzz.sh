@@ -26,7 +26,7 @@ for target in "${targets[@]}"; do
   echo "== $target: $seconds s"
   "$build/tests/fuzz/$target-fuzz" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$findings/" -max_len=4096 "$work" "tests/fuzz/corpus/$target" \
-    "tests/fuzz/regressions/$target" 2>&1 | grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::new_units_added|==[0-9]+==ERROR|SUMMARY|property broken)' ||
+    "tests/fuzz/regressions/$target" 2>&1 | grep -E '^(#[0-9]+.*DONE|Done [0-9]+ runs|stat::number_of_executed_units|stat::new_units_added|==[0-9]+==ERROR|SUMMARY|property broken)' ||
     true
   if [ -n "$(ls -A "$findings")" ]; then
     echo "$target: findings in $findings"
