@@ -3,8 +3,8 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
-#include <memory>
 
 namespace editor {
 

@@ -127,7 +127,7 @@ const std::vector<TitlesCase> TITLES_CASES = {
     {"english_titles", {{"Unit", "Vocable", "Translation"}, {"1", "a", "b"}}, true},
     {"german_titles", {{"Lektion", "Deutsch", "Englisch"}, {"1", "a", "b"}}, true},
     {"titles_any_case_and_blanks", {{" UNIT ", "wort", "Übersetzung"}, {"1", "a", "b"}}, true},
-    {"lone_line_before_units_of_several_pairs", {{"Kapitel", "Begriffe", "Sinn"}, {"1", "a", "b"}, {"1", "c", "d"}},
+    {"lone_line_before_units_of_several_pairs", {{"Liste 5b", "Frau Meier", "2024"}, {"1", "a", "b"}, {"1", "c", "d"}},
      true},
     {"empty_lines_before_titles", {{""}, {"", "", ""}, {"Unit", "Word", "Meaning"}, {"1", "a", "b"}}, true},
     {"first_unit_has_more_lines", {{"Unit", "Vocable", "Translation"}, {"Unit", "a", "b"}}, false},
@@ -200,7 +200,7 @@ TEST(Import, SkipsShortLinesAndExtraColumnsAndCountsThem) {
   EXPECT_EQ(result.skipped_lines, 2u) << "the short line and the one without translation";
   EXPECT_EQ(result.replaced_texts, 2u);
   EXPECT_EQ(result.records.size(), 3u);
-  EXPECT_EQ(result.records[2], (std::array<std::string, 3>{"2", "grün / blau", "green / blue"}));
+  EXPECT_EQ(result.records[1], (std::array<std::string, 3>{"2", "grün / blau", "green / blue"}));
 
   // The user's choices count over what the file suggests.
   ImportOptions options;
