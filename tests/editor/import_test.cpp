@@ -211,7 +211,7 @@ TEST(Import, SkipsShortLinesAndExtraColumnsAndCountsThem) {
   EXPECT_EQ(chosen.separator, Separator::comma);
   EXPECT_TRUE(chosen.units.empty());
   EXPECT_EQ(chosen.pairs, 0u) << "no line holds three fields between commas";
-  EXPECT_EQ(chosen.skipped_lines, 6u) << "every line but the empty ones";
+  EXPECT_EQ(chosen.skipped_lines, 7u) << "every line but the empty one; \";;\" is a field now";
   options.separator = Separator::semicolon;
   const editor::ImportResult with_titles = editor::import_spreadsheet(text, options);
   EXPECT_EQ(with_titles.unit_order, (std::vector<std::string>{"Unit", "1", "2"}));
