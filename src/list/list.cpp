@@ -44,19 +44,25 @@ bool record_fields(std::string_view line, std::string_view (&fields)[3]) {
   return true;
 }
 
-// True when a field of the line is a spreadsheet's quoted text holding a
-// separator: it begins with a double quote and runs, over the separator, to a
-// lone double quote that ends the field. The list format knows no quoting and
-// would cut such a text apart.
+// True when the line is a spreadsheet's record with a quoted text holding a
+// separator: read with quoting (a field that begins with a double quote runs
+// to a lone double quote that ends the field), it still has three fields and
+// one of them holds a separator. The list format knows no quoting and would
+// cut such a text apart. A line the program wrote itself never reads so: its
+// three fields hold no separator, and quotes spanning one would leave fewer
+// than three.
 bool quotes_a_separator(std::string_view line) {
+  bool holds_separator = false;
+  int fields = 0;
   std::size_t i = 0;
-  while (i < line.size()) {
-    if (line[i] == '"') {
-      bool holds_separator = false;
+  while (i <= line.size()) {
+    ++fields;
+    if (i < line.size() && line[i] == '"') {
+      bool inside = false;
       std::size_t j = i + 1;
       for (; j < line.size(); ++j) {
         if (line[j] != '"') {
-          holds_separator = holds_separator || is_separator(line[j]);
+          inside = inside || is_separator(line[j]);
           continue;
         }
         if (j + 1 < line.size() && line[j + 1] == '"') {
@@ -65,13 +71,15 @@ bool quotes_a_separator(std::string_view line) {
         }
         if (j + 1 == line.size() || is_separator(line[j + 1])) break;
       }
-      if (j < line.size() && holds_separator) return true;
-      if (j < line.size()) i = j + 1;
+      if (j < line.size()) {
+        holds_separator = holds_separator || inside;
+        i = j + 1;
+      }
     }
     while (i < line.size() && !is_separator(line[i])) ++i;
     ++i;
   }
-  return false;
+  return holds_separator && fields >= 3;
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ const std::vector<ParseCase> PARSE_CASES = {
     {"quoted_tab_with_doubled_quotes", "U,\"he said \"\"hi\"\"\tthere\",x\n", {}, QUOTED},
     {"quoted_text_without_separator", "U,\"Zitat\",'quote'\nU,a \"b, c\",d\n",
      {{"U", {{"\"Zitat\"", "'quote'"}, {"a \"b", " c\""}}}}},
+    {"quotes_across_fields_of_a_record_are_text", "U,\"a,b\"\n", {{"U", {{"\"a", "b\""}}}}},
     {"unclosed_quote_is_text", "U,\"open,close\n", {{"U", {{"\"open", "close"}}}}},
     {"empty_text", "", {}, NO_RECORD},
     {"byte_order_mark_only", "\xEF\xBB\xBF", {}, NO_RECORD},
