@@ -4,11 +4,16 @@
 //
 //   screenshot-scene SCENE OUTPUT.png [windows|screen|dialog]
 //
-// SCENE: start, options, classic, quiz, finished, victory, settings, about.
+// SCENE: start, options, classic, quiz, finished, victory, settings, about,
+// import (the editor with the preview of a spreadsheet export over it).
 // "dialog" takes the window that stands over the main window alone.
 #include <gtkmm.h>
 
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <memory>
+#include <sstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,6 +24,8 @@
 #include "game/options.hpp"
 #include "game/state.hpp"
 #include "about/about.hpp"
+#include "editor/editor.hpp"
+#include "editor/import_dialog.hpp"
 #include "settings/window.hpp"
 
 namespace {
@@ -31,6 +38,7 @@ bool dialog_alone = false;
 int status = 0;
 gint64 scene_set = 0;
 gint64 last_paint = 0;
+std::unique_ptr<editor::ImportDialog> import_preview;
 
 game::Game& program() { return *app.operator->(); }
 
@@ -80,6 +88,20 @@ void set_scene() {
   }
   if (scene == "about") {
     if (auto* dialog = about::About::open(*app->winGame)) centre_over_main_window(*dialog->abtdlg);
+    return;
+  }
+  if (scene == "import") {
+    editor::Editor* ed = editor::Editor::present(*app->winGame);
+    if (ed == nullptr) return;
+    const std::filesystem::path file =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/editor/fixtures/semicolon-1252-titel.csv";
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    import_preview = std::make_unique<editor::ImportDialog>(*ed->winEditor, file.string(), bytes.str());
+    import_preview->dlgImport->show();
+    centre_over_main_window(*ed->winEditor);
+    centre_over_main_window(*import_preview->dlgImport);
     return;
   }
   if (scene == "start") return;
@@ -207,5 +229,7 @@ int main(int argc, char* argv[]) {
       500);
   char* arguments[] = {argv[0], nullptr};
   app->run(1, arguments);
+  // The windows go with the process.
+  (void)import_preview.release();
   return status;
 }

@@ -75,6 +75,10 @@ variants=(
   "screen-1366x768-large-de 1366x768 False 1 True  de 1 quiz"
   "screen-1920-light-en   1920x1080 False 1 False en 0 quiz"
   "screen-1920-dark-de    1920x1080 True  1 False de 1 quiz"
+  "import-light-en        1024x768  False 1 False en 0 import-window"
+  "import-dark-en         1024x768  True  1 False en 0 import-window"
+  "import-light-de        1024x768  False 1 False de 0 import-window"
+  "import-dark-de         1024x768  True  1 False de 0 import-window"
 )
 
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY GTK_THEME

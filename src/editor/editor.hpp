@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "form/form.hpp"
+#include "list/vocabulary.hpp"
 
 namespace editor {
 
@@ -37,6 +38,7 @@ class Editor {
   Gtk::Window* winEditor = nullptr;
   Gtk::Button* btnEditorOpen = nullptr;
   Gtk::Button* btnEditorNew = nullptr;
+  Gtk::Button* btnEditorImport = nullptr;
   Gtk::Button* btnEditorSave = nullptr;
   Gtk::Button* btnEditorSaveAs = nullptr;
   Gtk::Label* lblEditorFileName = nullptr;
@@ -63,6 +65,7 @@ class Editor {
   bool on_winEditor_delete_event(GtkWidget* window, GdkEvent* event);
   void on_btnEditorOpen_clicked(GtkButton* button);
   void on_btnEditorNew_clicked(GtkButton* button);
+  void on_btnEditorImport_clicked(GtkButton* button);
   void on_btnEditorSave_clicked(GtkButton* button);
   void on_btnEditorSaveAs_clicked(GtkButton* button);
   void on_entUnitName_changed(GtkEditable* entry);
@@ -90,6 +93,9 @@ class Editor {
   // Asks for the file to save to; nothing when the user cancels. Tests
   // answer in its place.
   std::function<std::optional<std::string>(Gtk::Window&)> choose_save_path;
+  // Asks for the spreadsheet export to import; nothing when the user
+  // cancels. Tests answer in its place.
+  std::function<std::optional<std::string>(Gtk::Window&)> choose_import_path;
 
   // The list's file; empty for an untitled list.
   std::string voc_file_path;
@@ -99,7 +105,7 @@ class Editor {
   std::optional<std::string> shown_unit;
 
   // What the unsaved-changes question would do without saving.
-  enum class Pending { open, new_list, close, quit };
+  enum class Pending { open, new_list, import, close, quit };
   Pending pending = Pending::close;
   // While the program waits for the answer before it ends: the loop that
   // waits, and whether the program may end.
@@ -154,6 +160,12 @@ class Editor {
   void ask_unsaved_changes(Pending action);
   void show_error(const std::string& message);
   void hide_editor();
+
+  // Spreadsheet import (spreadsheet.cpp).
+  // Lets the user pick a spreadsheet export, previews it and, when the user
+  // imports it, makes it the editor's list: untitled and unsaved.
+  void import_from_spreadsheet();
+  void take_imported_list(list::Units units, const std::vector<std::string>& unit_order);
 
  private:
   explicit Editor(Gtk::Window& transient_window);

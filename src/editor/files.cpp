@@ -124,6 +124,10 @@ void Editor::ask_unsaved_changes(Pending action) {
       text = N_("Do you want to save the current vocabulary list before creating a new one?");
       no_save = N_("New");
       break;
+    case Pending::import:
+      text = N_("Do you want to save the current vocabulary list before importing a spreadsheet?");
+      no_save = N_("Import");
+      break;
     case Pending::close:
       text = N_("Do you want to save the current vocabulary list before closing?");
       no_save = N_("Close without Saving");
@@ -163,6 +167,9 @@ void Editor::on_btnDialogEditorNoSave_clicked(GtkButton*) {
       break;
     case Pending::new_list:
       reset_editor();
+      break;
+    case Pending::import:
+      import_from_spreadsheet();
       break;
     case Pending::close:
       hide_editor();

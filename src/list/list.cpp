@@ -44,12 +44,52 @@ bool record_fields(std::string_view line, std::string_view (&fields)[3]) {
   return true;
 }
 
+// True when the line is a spreadsheet's record with a quoted text holding a
+// separator: read with quoting (a field that begins with a double quote runs
+// to a lone double quote that ends the field), it still has three fields and
+// one of them holds a separator. The list format knows no quoting and would
+// cut such a text apart. A line the program wrote itself never reads so: its
+// three fields hold no separator, and quotes spanning one would leave fewer
+// than three.
+bool quotes_a_separator(std::string_view line) {
+  bool holds_separator = false;
+  int fields = 0;
+  std::size_t i = 0;
+  while (i <= line.size()) {
+    ++fields;
+    if (i < line.size() && line[i] == '"') {
+      bool inside = false;
+      std::size_t j = i + 1;
+      for (; j < line.size(); ++j) {
+        if (line[j] != '"') {
+          inside = inside || is_separator(line[j]);
+          continue;
+        }
+        if (j + 1 < line.size() && line[j + 1] == '"') {
+          ++j;  // a doubled quote stands for one
+          continue;
+        }
+        if (j + 1 == line.size() || is_separator(line[j + 1])) break;
+      }
+      if (j < line.size()) {
+        holds_separator = holds_separator || inside;
+        i = j + 1;
+      }
+    }
+    while (i < line.size() && !is_separator(line[i])) ++i;
+    ++i;
+  }
+  return holds_separator && fields >= 3;
+}
+
 }  // namespace
 
 ReadResult parse_vocabulary(std::string_view text) {
   ReadResult result;
   if (!settings::is_utf8(text)) {
-    result.secondary_text = _("The file is not a UTF-8 text file.");
+    result.secondary_text =
+        _("The file is not a UTF-8 text file. A spreadsheet's CSV export can be read with Import … in the "
+          "vocabulary editor.");
     return result;
   }
   if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) text.remove_prefix(BYTE_ORDER_MARK.size());
@@ -60,11 +100,14 @@ ReadResult parse_vocabulary(std::string_view text) {
   std::string_view last_name;
   std::vector<Pair>* last_pairs = nullptr;
 
+  bool quoted = false;
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t stop = line_end(text, start);
+    const std::string_view line = text.substr(start, stop - start);
+    if (!quoted && line.find('"') != std::string_view::npos) quoted = quotes_a_separator(line);
     std::string_view fields[3];
-    if (record_fields(text.substr(start, stop - start), fields)) {
+    if (record_fields(line, fields)) {
       // Records of one unit mostly follow each other: the last unit is
       // checked before any look-up.
       if (last_pairs == nullptr || fields[0] != last_name) {
@@ -83,6 +126,14 @@ ReadResult parse_vocabulary(std::string_view text) {
     if (stop + 1 < text.size() && text[stop] == '\r' && text[stop + 1] == '\n') ++start;
   }
 
+  if (quoted) {
+    result.units.clear();
+    result.unit_order.clear();
+    result.secondary_text =
+        _("The file holds texts in double quotes around separators, as spreadsheets write them. It can be "
+          "read with Import … in the vocabulary editor.");
+    return result;
+  }
   if (result.unit_order.empty()) {
     result.secondary_text = _("The data has to be separated by comma, semicolon or tab.");
   }

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """End-to-end vocabulary editor: a list made from nothing, saved, opened
-again, played in a Team game; and quitting with unsaved changes.
+again, played in a Team game; quitting with unsaved changes; and a
+spreadsheet export imported, saved and played.
 
 Usage: editor_test.py PROGRAM [ARTIFACTS] [--only CASE ...]
 
@@ -210,7 +211,92 @@ def quit_steps(suite, program):
             p.expect_equal(file.read(), "Neu,eins,one\n", "list saved on the way out")
 
 
-CASES = [case_list_made_in_editor_plays, case_quit_with_unsaved_changes]
+FIXTURES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "editor", "fixtures")
+# The pairs of the spreadsheet export, as the import makes them.
+IMPORTED_PAIRS = {
+    "sagen": "say / said / said", "laufen / rennen": "to run", "Mädchen": "girl", "schön": "beautiful",
+    "Straße": "street", 'er sagte "Hallo"': 'he said "hello"', "Brötchen": "bread roll (small)",
+    "zehn Euro": "10 €", "gehen": "go / went / gone", "Übung": "exercise",
+}
+
+
+def case_spreadsheet_import_plays(suite):
+    program = editor_home(suite, "editor-import")
+    run_program(suite, program, import_steps)
+
+
+def import_steps(suite, program):
+    # A semicolon export in Windows-1252, as spreadsheets on Windows write it.
+    source = os.path.join(program.home, "woerter.csv")
+    with open(os.path.join(FIXTURES, "semicolon-1252-plain.csv"), "rb") as file:
+        data = file.read()
+    with open(source, "wb") as file:
+        file.write(data)
+    p.expect("say, said, said".encode("cp1252") in data and "Mädchen".encode("cp1252") in data,
+             "the export holds the irregular verb and an umlaut in Windows-1252")
+
+    program.main_window()
+    window, xid = open_editor(program)
+    program.click_id("btnEditorImport", real=True)
+    choose_file(program, source)
+    preview = d.poll(lambda: program.showing_window("dlgImport"), what="the import preview")
+    counts = program.by_id("lblImportCounts")
+    d.poll(lambda: d.text_of(counts) == "Units: 3    Pairs: 10",
+           what=lambda: f"the counts of the preview (shown: {d.text_of(counts)!r})")
+    p.expect_equal(d.text_of(program.by_id("lblImportDetected")),
+                   "Found in the file: Semicolon, Windows-1252 (Western Europe)", "detected format")
+    p.expect_equal(d.text_of(program.by_id("lblImportReplaced")),
+                   "Texts whose separators or line breaks were replaced: 4", "replaced texts")
+    rows = [n.get_name() for n in d.children(program.by_id("treeImportPreview"))
+            if n.get_role_name() == "table cell"]
+    p.expect("say / said / said" in rows and "Mädchen" in rows, f"preview rows ({rows[:12]})")
+    preview_xid = d.poll(lambda: (d.visible_windows(program.pid, "Spreadsheet Import") or [None])[-1],
+                         what="the preview's X window")
+    suite.shot("import-preview-light.png", preview_xid)
+    program.click_id("btnImportApply", real=True)
+    d.poll(lambda: not d.is_showing(preview), what="the preview to close")
+    d.poll(lambda: unit_labels(program) == ["Unit Unit 1", "Unit Unit 2", "Unit 3"],
+           what=lambda: f"the imported units (shown: {unit_labels(program)})")
+    p.expect_equal(d.text_of(program.by_id("lblEditorFileName")), "Untitled List", "file label")
+
+    path = os.path.join(program.home, "imported.csv")
+    program.click_id("btnEditorSave", real=True)
+    choose_file(program, path)
+    d.poll(lambda: os.path.exists(path), what="the saved list")
+    d.poll(lambda: d.text_of(program.by_id("lblEditorFileName")) == "imported.csv", what="the file label")
+    with open(path, encoding="utf-8") as file:
+        saved = file.read()
+    p.expect("Unit 1,sagen,say / said / said\n" in saved and "Unit 1,Mädchen,girl\n" in saved,
+             f"the saved list in the list format ({saved!r})")
+    d.click(d.find(program.by_id("headEditor"),
+                   lambda n: n.get_role_name() == "push button" and n.get_name() == "Close"),
+            real=True)
+    d.poll(lambda: program.showing_window("winEditor") is None, what="the editor to close")
+
+    # The saved list in a Team game.
+    p.open_options(program, TEAM_PAGE)
+    program.click_id("btnVocabularyNew", real=True)
+    choose_file(program, path)
+    label = program.wait_showing("lblListName")
+    d.poll(lambda: d.text_of(label) == "imported.csv", what="the list in the game options")
+    program.click_id("btnListSelectAll")
+    p.type_names(program, p.NAME_A, p.NAME_B)
+    program.click_id("btnOptionsApply")
+    program.wait_hidden("popOptions")
+    program.wait_showing("boxGameControl")
+    saved_pairs = dict(q.PAIRS)
+    q.PAIRS.clear()
+    q.PAIRS.update(IMPORTED_PAIRS)
+    try:
+        heights = [0] * d.COLUMNS
+        q.drop_after_round(program, "A", 3, heights)
+        q.drop_after_round(program, "B", 4, heights)
+    finally:
+        q.PAIRS.clear()
+        q.PAIRS.update(saved_pairs)
+
+
+CASES = [case_list_made_in_editor_plays, case_quit_with_unsaved_changes, case_spreadsheet_import_plays]
 
 
 def main():

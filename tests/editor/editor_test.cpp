@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "editor/editor.hpp"
+#include "editor/import_dialog.hpp"
+#include "editor/import_fixtures.hpp"
 #include "editor/state.hpp"
 #include "editor/writer.hpp"
 #include "list/list.hpp"
@@ -685,6 +687,180 @@ TEST_F(EditorTest, ListReadsBackAsWritten) {
   ed->load_vocabulary_list((home / "round.csv").string());
   EXPECT_EQ(unit_rows(), order);
   EXPECT_FALSE(ed->check_vocabulary_list_changed());
+}
+
+// The shown preview of a spreadsheet import, if any.
+GtkDialog* import_preview() {
+  GtkDialog* found = nullptr;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item; item = item->next) {
+    if (!GTK_IS_DIALOG(item->data) || !gtk_widget_get_visible(GTK_WIDGET(item->data))) continue;
+    const char* id = gtk_buildable_get_name(GTK_BUILDABLE(item->data));
+    if (id && std::string(id) == "dlgImport") found = GTK_DIALOG(item->data);
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
+// Answers the preview of an import with a response as soon as it shows.
+class PreviewAnswer : public WhenShown {
+ public:
+  explicit PreviewAnswer(int response)
+      : WhenShown([] { return import_preview() != nullptr; },
+                  [response] { gtk_dialog_response(import_preview(), response); }) {}
+};
+
+const fs::path FIXTURES = IMPORT_FIXTURE_DIR;
+
+class ImportTest : public EditorTest {
+ protected:
+  // The import's file dialog answers with this file, or cancels (empty).
+  void import_file(const fs::path& path, int preview_response) {
+    bool asked = false;
+    ed->choose_import_path = [&](Gtk::Window&) -> std::optional<std::string> {
+      asked = true;
+      if (path.empty()) return std::nullopt;
+      return path.string();
+    };
+    PreviewAnswer answer(preview_response);
+    ed->on_btnEditorImport_clicked(nullptr);
+    pump();
+    ed->choose_import_path = editor::run_import_file_dialog;
+    EXPECT_TRUE(asked);
+  }
+};
+
+TEST_F(ImportTest, PreviewShowsWhatWillBeReadAndRereadsOnEveryChange) {
+  const std::string bytes = read_text(FIXTURES / "semicolon-1252-titel.csv");
+  editor::ImportDialog preview(*ed->winEditor, (FIXTURES / "semicolon-1252-titel.csv").string(), bytes);
+  EXPECT_TRUE(preview.form->unused_handlers.empty()) << preview.form->unused_handlers.front();
+  EXPECT_EQ(preview.lblImportFileName->get_text(), "semicolon-1252-titel.csv");
+  EXPECT_EQ(preview.cmbImportSeparator->get_active_id(), "semicolon");
+  EXPECT_EQ(preview.cmbImportEncoding->get_active_id(), "windows1252");
+  EXPECT_TRUE(preview.btnImportTitles->get_active());
+  EXPECT_EQ(preview.lblImportDetected->get_text(), "Found in the file: Semicolon, Windows-1252 (Western Europe)");
+  EXPECT_EQ(preview.lblImportCounts->get_text(), "Units: 3    Pairs: 10");
+  EXPECT_EQ(preview.lblImportReplaced->get_text(), "Texts whose separators or line breaks were replaced: 4");
+  EXPECT_EQ(preview.lblImportSkipped->get_text(),
+            "Lines skipped for want of a unit, a vocable or a translation: 1");
+  EXPECT_FALSE(preview.lblImportProblem->get_visible());
+  EXPECT_TRUE(preview.btnImportApply->get_sensitive());
+  auto row = [&](int index) {
+    std::vector<std::string> texts;
+    const Gtk::TreeRow r = preview.listImportPreview->children()[index];
+    for (int column = 0; column < 3; ++column) {
+      Glib::ustring text;
+      r.get_value(column, text);
+      texts.push_back(text);
+    }
+    return texts;
+  };
+  ASSERT_EQ(preview.listImportPreview->children().size(), 10u);
+  EXPECT_EQ(row(0), (std::vector<std::string>{"Unit 1", "sagen", "say / said / said"}));
+  EXPECT_EQ(row(2), (std::vector<std::string>{"Unit 1", "Mädchen", "girl"}));
+
+  // The title line ticked off: it is read as a record.
+  preview.btnImportTitles->set_active(false);
+  EXPECT_EQ(preview.listImportPreview->children().size(), 11u);
+  EXPECT_EQ(row(0), (std::vector<std::string>{"Lektion", "Deutsch", "Englisch"}));
+  // Another encoding reads the bytes again; the user's title choice stays.
+  preview.cmbImportEncoding->set_active_id("utf8");
+  EXPECT_FALSE(preview.btnImportTitles->get_active());
+  EXPECT_EQ(row(3), (std::vector<std::string>{"Unit 1", "M\xEF\xBF\xBD" "dchen", "girl"}));
+  // A separator that finds no record: nothing to import, and why.
+  preview.cmbImportSeparator->set_active_id("tab");
+  EXPECT_EQ(preview.listImportPreview->children().size(), 0u);
+  EXPECT_TRUE(preview.lblImportProblem->get_visible());
+  EXPECT_EQ(preview.lblImportProblem->get_text(), "No line holds a unit, a vocable and a translation.");
+  EXPECT_FALSE(preview.btnImportApply->get_sensitive());
+  EXPECT_EQ(preview.lblImportDetected->get_text(), "Found in the file: Semicolon, Windows-1252 (Western Europe)");
+  // Bytes that cannot be UTF-16.
+  editor::ImportDialog odd(*ed->winEditor, "odd.txt", "abc");
+  odd.cmbImportEncoding->set_active_id("utf16");
+  EXPECT_EQ(odd.lblImportProblem->get_text(), "The file cannot be read as UTF-16.");
+  EXPECT_FALSE(odd.btnImportApply->get_sensitive());
+}
+
+TEST_F(ImportTest, ImportedListIsUntitledAndUnsavedAndSavesInTheListFormat) {
+  import_file(FIXTURES / "semicolon-1252-plain.csv", GTK_RESPONSE_OK);
+  EXPECT_EQ(unit_rows(), (std::vector<std::string>{"Unit 1", "Unit 2", "3"}));
+  EXPECT_EQ(ed->lblEditorFileName->get_text(), "Untitled List");
+  EXPECT_EQ(ed->voc_file_path, "");
+  EXPECT_TRUE(ed->check_vocabulary_list_changed());
+  EXPECT_EQ(selected(), "Unit 1");
+  EXPECT_EQ(table(), (std::vector<Pair>{{"sagen", "say / said / said"},
+                                        {"laufen / rennen", "to run"},
+                                        {"Mädchen", "girl"},
+                                        {"schön", "beautiful"},
+                                        {"", ""}}));
+  EXPECT_TRUE(ed->treeEditorVocabulary->get_sensitive());
+  EXPECT_TRUE(ed->btnEditorUnitRemove->get_sensitive());
+  {
+    SaveAnswer answer(home, "imported");
+    ed->on_btnEditorSave_clicked(nullptr);
+    EXPECT_TRUE(answer.done());
+  }
+  EXPECT_FALSE(ed->check_vocabulary_list_changed());
+  EXPECT_EQ(ed->lblEditorFileName->get_text(), "imported.csv");
+  const std::string end = settings::LINE_END;
+  EXPECT_EQ(read_text(home / "imported.csv"),
+            "3,gehen,go / went / gone" + end + "3,Übung,exercise" + end + "Unit 1,sagen,say / said / said" + end +
+                "Unit 1,laufen / rennen,to run" + end + "Unit 1,Mädchen,girl" + end + "Unit 1,schön,beautiful" +
+                end + "Unit 2,Straße,street" + end + "Unit 2,er sagte \"Hallo\",he said \"hello\"" + end +
+                "Unit 2,Brötchen,bread roll (small)" + end + "Unit 2,zehn Euro,10 €" + end);
+  // The game reads the saved list as it was imported.
+  const list::ReadResult read = list::parse_vocabulary(read_text(home / "imported.csv"));
+  EXPECT_EQ(read.secondary_text, "");
+  EXPECT_EQ(read.units, editor::voc_units);
+}
+
+TEST_F(ImportTest, ImportAsksBeforeUnsavedChangesAreLostAndCancelKeepsTheList) {
+  const fs::path path = list_file("A,a,b\n");
+  ed->load_vocabulary_list(path.string());
+  // Cancelled in the preview: the list stays as it was.
+  import_file(FIXTURES / "comma-utf8-titles.csv", GTK_RESPONSE_CANCEL);
+  EXPECT_EQ(unit_rows(), std::vector<std::string>{"A"});
+  EXPECT_EQ(ed->voc_file_path, path.string());
+  type_into_cell(0, 1, "c");
+  ed->store_pairs();
+  bool asked = false;
+  ed->choose_import_path = [&](Gtk::Window&) -> std::optional<std::string> {
+    asked = true;
+    return std::nullopt;
+  };
+  ed->on_btnEditorImport_clicked(nullptr);
+  ASSERT_TRUE(question_shown());
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(ed->dlgEditor->property_text().get_value(),
+            "Do you want to save the current vocabulary list before importing a spreadsheet?");
+  EXPECT_EQ(ed->btnDialogEditorNoSave->get_label(), "Import");
+  ed->on_btnDialogEditorNoSave_clicked(nullptr);
+  EXPECT_TRUE(asked) << "Import without saving goes on to the file dialog";
+  EXPECT_EQ(editor::voc_units["A"], (std::vector<Pair>{{"a", "c"}})) << "a cancelled file dialog changes nothing";
+  ed->choose_import_path = editor::run_import_file_dialog;
+  // Without saving, the import replaces the changed list.
+  ed->on_btnEditorImport_clicked(nullptr);
+  ASSERT_TRUE(question_shown());
+  {
+    ed->choose_import_path = [&](Gtk::Window&) -> std::optional<std::string> {
+      return (FIXTURES / "tab-utf16-titles.txt").string();
+    };
+    PreviewAnswer answer(GTK_RESPONSE_OK);
+    ed->on_btnDialogEditorNoSave_clicked(nullptr);
+    EXPECT_TRUE(answer.done());
+    ed->choose_import_path = editor::run_import_file_dialog;
+  }
+  EXPECT_EQ(unit_rows(), (std::vector<std::string>{"Unit 1", "Unit 2", "3"}));
+  EXPECT_EQ(editor::voc_units["Unit 2"][2], (Pair{"Brötchen", "bread roll (small)"}));
+  EXPECT_EQ(ed->voc_file_path, "");
+  EXPECT_EQ(read_text(path), "A,a,b\n");
+}
+
+TEST_F(ImportTest, AFileThatCannotBeOpenedIsReported) {
+  DialogAnswer error(Gtk::RESPONSE_CLOSE);
+  import_file(home / "missing.csv", GTK_RESPONSE_OK);
+  EXPECT_EQ(error.secondary_text(), "The file could not be opened.");
+  EXPECT_EQ(unit_rows(), std::vector<std::string>{""});
 }
 
 }  // namespace

@@ -19,7 +19,12 @@ using testing_support::write_text;
 
 namespace {
 
-const std::string NOT_UTF8 = "The file is not a UTF-8 text file.";
+const std::string NOT_UTF8 =
+    "The file is not a UTF-8 text file. A spreadsheet's CSV export can be read with Import … in the vocabulary "
+    "editor.";
+const std::string QUOTED =
+    "The file holds texts in double quotes around separators, as spreadsheets write them. It can be read with "
+    "Import … in the vocabulary editor.";
 const std::string NO_RECORD = "The data has to be separated by comma, semicolon or tab.";
 const std::string NOT_OPENED = "The file could not be opened.";
 
@@ -60,6 +65,13 @@ const std::vector<ParseCase> PARSE_CASES = {
     {"unicode_fields", "Ärger 3,Straße,street\n", {{"Ärger 3", {{"Straße", "street"}}}}},
     {"not_utf8_latin1", "U,a,b\n\xC4rger,c,d\n", {}, NOT_UTF8},
     {"not_utf8_nul_byte", std::string("U,a,b\n\0,c,d\n", 13), {}, NOT_UTF8},
+    {"quoted_comma", "U,a,b\nU,\"say, said, said\",sagen\n", {}, QUOTED},
+    {"quoted_semicolon_last_field", "U;laufen;\"to run; to race\"\r\n", {}, QUOTED},
+    {"quoted_tab_with_doubled_quotes", "U,\"he said \"\"hi\"\"\tthere\",x\n", {}, QUOTED},
+    {"quoted_text_without_separator", "U,\"Zitat\",'quote'\nU,a \"b, c\",d\n",
+     {{"U", {{"\"Zitat\"", "'quote'"}, {"a \"b", " c\""}}}}},
+    {"quotes_across_fields_of_a_record_are_text", "U,\"a,b\"\n", {{"U", {{"\"a", "b\""}}}}},
+    {"unclosed_quote_is_text", "U,\"open,close\n", {{"U", {{"\"open", "close"}}}}},
     {"empty_text", "", {}, NO_RECORD},
     {"byte_order_mark_only", "\xEF\xBB\xBF", {}, NO_RECORD},
     {"only_skipped_lines", "\n  \nU a b\nU,a\nU,,b\n", {}, NO_RECORD},
