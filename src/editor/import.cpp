@@ -1,5 +1,7 @@
 #include "editor/import.hpp"
 
+#include "settings/text.hpp"
+
 #include <glib.h>
 
 #include <algorithm>
@@ -258,6 +260,9 @@ std::string list_text(std::string_view field, bool& replaced) {
       result.append(text, start, i - start);
     }
   }
+  // Invisible characters and control characters that spreadsheets carry
+  // along stay out, as from anything typed or pasted.
+  result = settings::visible_text(result);
   // A separator at either end leaves its slash without the blank outside.
   while (!result.empty() && is_blank(result.front())) result.erase(0, 1);
   while (!result.empty() && is_blank(result.back())) result.pop_back();

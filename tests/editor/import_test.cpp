@@ -165,6 +165,7 @@ const std::vector<TextCase> TEXT_CASES = {
     {"inner_blanks_kept", "ein  Haus", "ein  Haus", false},
     {"quotes_kept", "er sagte \"Hallo\"", "er sagte \"Hallo\"", false},
     {"only_blanks", "   ", "", false},
+    {"invisible_and_control_characters_dropped", "\uFEFF Haus\u200B\x01", "Haus", false},
 };
 
 class ImportText : public ::testing::TestWithParam<TextCase> {};
