@@ -82,6 +82,12 @@ void Game::on_activate() {
 }
 
 void Game::load_main_window() {
+  // The theme and the stylesheet come first: the form shows the window as it
+  // is built, so its first frame is drawn in the final look, without a
+  // second pass over every widget.
+  settings::apply_dark_theme(settings::dark_theme);
+  const double start_scale = settings::get_start_scale_factor();
+  settings::load_css_provider(start_scale);
   form = std::make_unique<form::Form>("game.ui", handlers, this);
   const form::Form& f = *form;
   FORM_EXPOSE(f, winGame);
@@ -104,9 +110,9 @@ void Game::load_main_window() {
   FORM_EXPOSE(f, popDisk);
   for (int column = 0; column < 7; ++column)
     position_buttons[column] = f.get<Gtk::Button>(("btnPosition" + std::to_string(column)).c_str());
-
-  // The form marks the window visible, so it is on a monitor by now.
-  settings::load_css_provider(settings::get_scale_factor(*winGame));
+  // A window that opened on a monitor of another scale takes its sizes.
+  if (const double scale = settings::get_scale_factor(*winGame); scale != start_scale)
+    settings::load_css_provider(scale);
 }
 
 void Game::do_startup() {

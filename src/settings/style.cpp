@@ -64,15 +64,16 @@ std::string locate_background(std::string text, const std::string& pixmaps_dir) 
   return text;
 }
 
-double get_scale_factor(Gtk::Window& winGame) {
+namespace {
+
+// The scale of the monitor that holds the window; of the primary monitor
+// for a window that has no place yet.
+double scale_factor_at(GdkWindow* window) {
   double factor = 1;
 #ifdef _WIN32
   factor = platform::dpi_scale_factor(platform::applied_dpi());
-  (void)winGame;
+  (void)window;
 #else
-  // Before the window is first shown it has no place yet: it opens on the
-  // primary monitor.
-  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(winGame.gobj()));
   if (gtk_check_version(3, 22, 0) == nullptr) {
     GdkDisplay* display = gdk_display_get_default();
     GdkMonitor* monitor = window ? gdk_display_get_monitor_at_window(display, window)
@@ -91,6 +92,14 @@ double get_scale_factor(Gtk::Window& winGame) {
   if (larger_font) factor *= 0.85;
   return factor;
 }
+
+}  // namespace
+
+double get_scale_factor(Gtk::Window& winGame) {
+  return scale_factor_at(gtk_widget_get_window(GTK_WIDGET(winGame.gobj())));
+}
+
+double get_start_scale_factor() { return scale_factor_at(nullptr); }
 
 void load_css_provider(double scale_factor) {
   const std::string path = (std::filesystem::path(UI_DIR) / (APP + ".css")).string();

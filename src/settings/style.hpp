@@ -13,6 +13,8 @@ namespace settings {
 
 // The monitor's scale factor for the main window, times 0.85 with larger font.
 double get_scale_factor(Gtk::Window& winGame);
+// The same for a window not built yet: it opens on the primary monitor.
+double get_start_scale_factor();
 
 // Reads dravonel.css from UI_DIR, adapts it to the factor and installs it for
 // the whole screen in place of the one installed before. Throws
