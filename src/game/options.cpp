@@ -304,6 +304,8 @@ void Game::on_btnOptionsApply_clicked(GtkButton*) {
     if (!choose_unit(*this)) return;
     set_player_number(*this, page == DUEL_PAGE);
   }
+  score.meet(teamA->name, teamB->name);
+  show_score(*this);
   setup_game(*this, classic);
   close_popover(*popOptions);
 }
