@@ -505,7 +505,8 @@ TEST_F(Quiz, KeysPlayATeamRoundThroughTheSameControls) {
   chance = {2};
   EXPECT_TRUE(press(program(), GDK_KEY_space));
   EXPECT_EQ(app->btnPlayer->get_label(), "No. 3");
-  EXPECT_FALSE(press(program(), GDK_KEY_b)) << "no winner is offered yet";
+  EXPECT_TRUE(press(program(), GDK_KEY_b)) << "the key is the game's, though it means nothing yet";
+  EXPECT_FALSE(game::teamB->active);
   EXPECT_TRUE(press(program(), GDK_KEY_Page_Down));
   EXPECT_TRUE(ticking) << "the countdown runs";
   const std::string count = app->lblVocable->get_text();
@@ -516,7 +517,7 @@ TEST_F(Quiz, KeysPlayATeamRoundThroughTheSameControls) {
   seconds_until_vocable();
   EXPECT_EQ(app->lblTranslation->get_text(), "?");
   EXPECT_TRUE(press(program(), GDK_KEY_2));
-  EXPECT_EQ(game::cell(1, 0).color, std::nullopt) << "no drop before the turn is awarded";
+  EXPECT_FALSE(at(1, 0).color) << "no drop before the turn is awarded";
   EXPECT_TRUE(press(program(), GDK_KEY_space));
   EXPECT_EQ(app->lblTranslation->get_text(), "Hund");
   EXPECT_TRUE(press(program(), GDK_KEY_space));
@@ -525,7 +526,7 @@ TEST_F(Quiz, KeysPlayATeamRoundThroughTheSameControls) {
   EXPECT_TRUE(press(program(), GDK_KEY_B, GDK_SHIFT_MASK));
   EXPECT_TRUE(game::teamB->active);
   EXPECT_TRUE(press(program(), GDK_KEY_4));
-  EXPECT_EQ(game::cell(3, 0).color, game::COLOR_B);
+  EXPECT_TRUE(at(3, 0).color == game::COLOR_B);
   EXPECT_EQ(cues, (std::vector<std::string>{"drop.wav"}));
   expect_positions_closed();
   EXPECT_EQ(app->btnPlayer->get_label(), "?") << "the drop ends the round, as a click does";
@@ -556,7 +557,13 @@ TEST_F(Quiz, KeysStayWithEntriesPopoversAndDialogs) {
   game::teamA->active = true;
   victory::Victory* dialog = victory::Victory::open(*app->winGame);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_FALSE(press(program(), GDK_KEY_space));
+  // The dialog holds the keyboard; a key that reached the main window anyway
+  // is left to it.
+  EXPECT_TRUE(game::keys_held_elsewhere(program()));
+  GdkEventKey space{};
+  space.type = GDK_KEY_PRESS;
+  space.keyval = GDK_KEY_space;
+  EXPECT_FALSE(app->on_winGame_key_press_event(GTK_WIDGET(app->winGame->gobj()), &space));
   EXPECT_EQ(app->btnPlayer->get_label(), "?") << "no draw behind the dialog";
   dialog->winVictory->hide();
   game::teamA->active = false;
@@ -577,7 +584,7 @@ TEST_F(Quiz, KeysDoNothingWithHiddenOrInsensitiveControls) {
   EXPECT_EQ(app->btnPlayer->get_label(), "?");
   // Nor a closed column, though the key asked for it.
   EXPECT_FALSE(game::perform(program(), {game::KeyCommand::drop, 2}));
-  EXPECT_EQ(game::cell(2, 0).color, std::nullopt);
+  EXPECT_FALSE(at(2, 0).color);
   EXPECT_FALSE(game::perform(program(), {game::KeyCommand::turn_to_a}));
   EXPECT_FALSE(game::teamA->active);
 }
@@ -622,9 +629,9 @@ TEST_F(Quiz, TheMatchScoreCountsTheGamesOfTheSameTwoNames) {
 }
 
 TEST_F(Quiz, TheShortcutsWindowOpensFromTheMenuAndWithCtrlQuestionMark) {
-  EXPECT_EQ(app->shortcuts_form, nullptr) << "loaded only when asked for";
+  EXPECT_FALSE(app->shortcuts_form) << "loaded only when asked for";
   EXPECT_TRUE(press(program(), GDK_KEY_question, GDK_CONTROL_MASK | GDK_SHIFT_MASK));
-  ASSERT_NE(app->shortcuts_form, nullptr);
+  ASSERT_TRUE(app->shortcuts_form);
   auto* window = app->shortcuts_form->get<Gtk::Window>("winShortcuts");
   pump();
   EXPECT_TRUE(window->get_visible());
