@@ -510,7 +510,8 @@ TEST_F(Quiz, KeysPlayATeamRoundThroughTheSameControls) {
   EXPECT_TRUE(press(program(), GDK_KEY_Page_Down));
   EXPECT_TRUE(ticking) << "the countdown runs";
   const std::string count = app->lblVocable->get_text();
-  EXPECT_TRUE(press(program(), GDK_KEY_Right)) << "the key is the game's even now";
+  EXPECT_TRUE(press(program(), GDK_KEY_space)) << "the key is the game's even now";
+  EXPECT_TRUE(press(program(), GDK_KEY_Right));
   EXPECT_EQ(app->lblVocable->get_text(), count) << "a key during the count changes nothing";
   EXPECT_EQ(app->btnPlayer->get_label(), "No. 3");
   EXPECT_EQ(cancelled, 0);
