@@ -131,8 +131,7 @@ void show_victory_message(Game& app) {
   else
     app.score.count_draw();
   show_score(app);
-  victory::Victory::open(*app.winGame, app.score.name_a() + "  " + app.score.wins() + "  " +
-                                           app.score.name_b());
+  victory::Victory::open(*app.winGame, score_line(app.score));
   if (teamA->active || teamB->active) play_sound("victory.wav");
   reset_game(app, false);
 }

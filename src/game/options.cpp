@@ -305,8 +305,8 @@ void Game::on_btnOptionsApply_clicked(GtkButton*) {
     set_player_number(*this, page == DUEL_PAGE);
   }
   score.meet(teamA->name, teamB->name);
-  show_score(*this);
   setup_game(*this, classic);
+  show_score(*this);
   close_popover(*popOptions);
 }
 

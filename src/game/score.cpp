@@ -29,9 +29,16 @@ std::string draws_text(const MatchScore& score) {
   return settings::fill(_("Draws: {}"), std::to_string(score.draws()));
 }
 
+std::string score_line(const MatchScore& score) {
+  return score.name_a() + "  " + score.wins() + "  " + score.name_b();
+}
+
 void show_score(Game& app) {
   const MatchScore& score = app.score;
   app.boxScore->set_visible(score.met());
+  // Classic mode has no quiz card: the title bar carries the score there.
+  const bool classic = score.met() && !app.boxGameControl->get_visible();
+  app.headGame->set_subtitle(classic ? score_line(score) : "");
   if (!score.met()) return;
   // Plain text throughout: the names are the users' own.
   app.lblScoreTeamA->set_text(score.name_a());

@@ -36,9 +36,12 @@ class MatchScore {
   int draws_ = 0;
 };
 
-// Shows the score beside the team names in the main window: nothing before
-// the first game.
+// Shows the score beside the team names in the main window, on the quiz card
+// or, in Classic mode, in the title bar: nothing before the first game.
 void show_score(Game& app);
+
+// "Owls  2 : 1  Foxes": the score between the names.
+std::string score_line(const MatchScore& score);
 
 // "Draws: 1" under the score once there was one, otherwise empty.
 std::string draws_text(const MatchScore& score);

@@ -611,6 +611,7 @@ TEST_F(Quiz, TheMatchScoreCountsTheGamesOfTheSameTwoNames) {
       form::tied_controller(testing_support::victory_windows().front()));
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->lblVictoryScore->get_text(), "Owls  1 : 0  Foxes");
+  EXPECT_EQ(app->headGame->get_subtitle(), "Owls  1 : 0  Foxes") << "no quiz card in Classic mode";
   close_victory();
 
   play({0, 1, 2, 1, 0, 1, 3, 1});
@@ -627,6 +628,11 @@ TEST_F(Quiz, TheMatchScoreCountsTheGamesOfTheSameTwoNames) {
   EXPECT_EQ(app->lblScore->get_text(), "0 : 0");
   EXPECT_FALSE(app->lblScoreDraws->get_visible());
   EXPECT_EQ(app->lblScoreTeamA->get_text(), "Owls");
+
+  start_team();
+  EXPECT_TRUE(app->boxScore->get_visible());
+  EXPECT_EQ(app->lblScore->get_text(), "0 : 0");
+  EXPECT_EQ(app->headGame->get_subtitle(), "") << "the quiz card shows it";
 }
 
 TEST_F(Quiz, TheShortcutsWindowOpensFromTheMenuAndWithCtrlQuestionMark) {
