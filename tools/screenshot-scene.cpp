@@ -21,6 +21,7 @@
 #include "game/app.hpp"
 #include "game/board.hpp"
 #include "game/drops.hpp"
+#include "game/keys.hpp"
 #include "game/options.hpp"
 #include "game/state.hpp"
 #include "about/about.hpp"
@@ -60,6 +61,12 @@ void start_game(bool classic) {
   game::create_teams(program());
   game::set_player_number(program(), false);
   game::setup_game(program(), false);
+  // Three games of this run between the same names lie behind.
+  app->score.meet("Eagles", "Foxes");
+  app->score.count_win_a();
+  app->score.count_win_b();
+  app->score.count_win_a();
+  game::show_score(program());
 }
 
 // Drops for the side named active, as after a judged answer.
@@ -102,6 +109,11 @@ void set_scene() {
     import_preview->dlgImport->show();
     centre_over_main_window(*ed->winEditor);
     centre_over_main_window(*import_preview->dlgImport);
+    return;
+  }
+  if (scene == "shortcuts") {
+    game::show_shortcuts(program());
+    if (app->shortcuts_form) centre_over_main_window(*app->shortcuts_form->get<Gtk::Window>("winShortcuts"));
     return;
   }
   if (scene == "start") return;

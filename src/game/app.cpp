@@ -46,6 +46,8 @@ const std::vector<form::Handler> Game::handlers = {
     FORM_HANDLER(Game, on_menuSettings_clicked),
     FORM_HANDLER(Game, on_menuAbout_clicked),
     FORM_HANDLER(Game, on_menuHelp_clicked),
+    FORM_HANDLER(Game, on_menuShortcuts_clicked),
+    FORM_HANDLER(Game, on_menuResetScore_clicked),
     FORM_HANDLER(Game, on_winGame_key_press_event),
     FORM_HANDLER(Game, on_winGame_window_state_event),
     FORM_HANDLER(Game, on_winGame_configure_event),
@@ -97,6 +99,11 @@ void Game::load_main_window() {
   FORM_EXPOSE(f, boxGame);
   FORM_EXPOSE(f, gridGameGrid);
   FORM_EXPOSE(f, boxGameControl);
+  FORM_EXPOSE(f, boxScore);
+  FORM_EXPOSE(f, lblScoreTeamA);
+  FORM_EXPOSE(f, lblScore);
+  FORM_EXPOSE(f, lblScoreTeamB);
+  FORM_EXPOSE(f, lblScoreDraws);
   FORM_EXPOSE(f, btnPlayer);
   FORM_EXPOSE(f, lblTopPlayer);
   FORM_EXPOSE(f, btnVocable);

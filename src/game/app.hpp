@@ -10,6 +10,7 @@
 
 #include "form/form.hpp"
 #include "game/round.hpp"
+#include "game/score.hpp"
 
 namespace game {
 
@@ -27,6 +28,8 @@ class Game : public Gtk::Application {
   // Loads the options' form on first use; false, after telling the user, when
   // it cannot be loaded.
   bool load_options_form();
+  // The keyboard shortcuts window's form, loaded when first asked for.
+  std::unique_ptr<form::Form> shortcuts_form;
 
   // Main window and header bar.
   Gtk::Window* winGame = nullptr;
@@ -41,6 +44,11 @@ class Game : public Gtk::Application {
 
   // Game control box.
   Gtk::Box* boxGameControl = nullptr;
+  Gtk::Box* boxScore = nullptr;
+  Gtk::Label* lblScoreTeamA = nullptr;
+  Gtk::Label* lblScore = nullptr;
+  Gtk::Label* lblScoreTeamB = nullptr;
+  Gtk::Label* lblScoreDraws = nullptr;
   Gtk::Button* btnPlayer = nullptr;
   Gtk::Label* lblTopPlayer = nullptr;
   Gtk::Button* btnVocable = nullptr;
@@ -116,6 +124,8 @@ class Game : public Gtk::Application {
   void on_menuSettings_clicked(GtkButton* entry);
   void on_menuAbout_clicked(GtkButton* entry);
   void on_menuHelp_clicked(GtkButton* entry);
+  void on_menuShortcuts_clicked(GtkButton* entry);
+  void on_menuResetScore_clicked(GtkButton* entry);
   bool on_winGame_key_press_event(GtkWidget* window, GdkEventKey* event);
   bool on_winGame_window_state_event(GtkWidget* window, GdkEventWindowState* event);
   bool on_winGame_configure_event(GtkWidget* window, GdkEventConfigure* event);
@@ -132,6 +142,9 @@ class Game : public Gtk::Application {
   // ticker and the random source.
   Countdown countdown;
   RandomIndex random = system_random();
+
+  // Wins and draws of the games of this run between the same two names.
+  MatchScore score;
 
  protected:
   Game();

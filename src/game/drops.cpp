@@ -7,6 +7,7 @@
 #include "game/app.hpp"
 #include "game/board.hpp"
 #include "game/fit.hpp"
+#include "game/score.hpp"
 #include "game/state.hpp"
 #include "settings/config.hpp"
 #include "settings/text.hpp"
@@ -123,7 +124,14 @@ void Game::on_btnPosition_clicked(GtkButton* button) {
 }
 
 void show_victory_message(Game& app) {
-  victory::Victory::open(*app.winGame);
+  if (teamA->active)
+    app.score.count_win_a();
+  else if (teamB->active)
+    app.score.count_win_b();
+  else
+    app.score.count_draw();
+  show_score(app);
+  victory::Victory::open(*app.winGame, score_line(app.score));
   if (teamA->active || teamB->active) play_sound("victory.wav");
   reset_game(app, false);
 }

@@ -304,7 +304,9 @@ void Game::on_btnOptionsApply_clicked(GtkButton*) {
     if (!choose_unit(*this)) return;
     set_player_number(*this, page == DUEL_PAGE);
   }
+  score.meet(teamA->name, teamB->name);
   setup_game(*this, classic);
+  show_score(*this);
   close_popover(*popOptions);
 }
 

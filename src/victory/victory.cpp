@@ -12,22 +12,26 @@ const std::vector<form::Handler> Victory::handlers = {
     FORM_HANDLER(Victory, on_winVictory_delete_event),
 };
 
-Victory* Victory::open(Gtk::Window& transient_window) {
+Victory* Victory::open(Gtk::Window& transient_window, const std::string& score) {
   try {
-    return new Victory(transient_window);
+    return new Victory(transient_window, score);
   } catch (const form::FormError& error) {
     g_printerr("%s\n", error.what());
     return nullptr;
   }
 }
 
-Victory::Victory(Gtk::Window& transient_window)
+Victory::Victory(Gtk::Window& transient_window, const std::string& score)
     : form(std::make_unique<form::Form>("victory.ui", handlers, this)) {
   FORM_EXPOSE(*form, winVictory);
   FORM_EXPOSE(*form, headVictory);
   FORM_EXPOSE(*form, imgVictory);
   FORM_EXPOSE(*form, lblVictoryTop);
   FORM_EXPOSE(*form, lblVictoryBottom);
+  FORM_EXPOSE(*form, lblVictoryScore);
+  // Plain text: the team names are the users' own.
+  lblVictoryScore->set_text(score);
+  lblVictoryScore->set_visible(!score.empty());
   form::tie_to(*winVictory, this);
   add_keyboard_accelerators(*this);
   winVictory->set_transient_for(transient_window);

@@ -12,7 +12,8 @@ class Victory {
   // Opens a new victory window over the main window. The window owns its
   // controller: closing the window destroys both. Answers nothing when the
   // form cannot be loaded: the game goes on without the window.
-  static Victory* open(Gtk::Window& transient_window);
+  // `score` is the match score with the team names, shown under the winner.
+  static Victory* open(Gtk::Window& transient_window, const std::string& score = {});
 
   std::unique_ptr<form::Form> form;
   Gtk::Window* winVictory = nullptr;
@@ -20,6 +21,7 @@ class Victory {
   Gtk::Image* imgVictory = nullptr;
   Gtk::Label* lblVictoryTop = nullptr;
   Gtk::Label* lblVictoryBottom = nullptr;
+  Gtk::Label* lblVictoryScore = nullptr;
 
   void on_winVictory_show(GtkWidget* window);
   bool on_winVictory_delete_event(GtkWidget* window, GdkEvent* event);
@@ -27,7 +29,7 @@ class Victory {
   static const std::vector<form::Handler> handlers;
 
  private:
-  explicit Victory(Gtk::Window& transient_window);
+  Victory(Gtk::Window& transient_window, const std::string& score);
 };
 
 void add_keyboard_accelerators(Victory& controller);

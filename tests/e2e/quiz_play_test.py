@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""End-to-end quiz games: a whole Team game with corrections and a Duel round,
-played on the built program through the accessibility tree.
+"""End-to-end quiz games: a whole Team game with corrections, a Duel round and
+a Team game played by keys alone, on the built program through the
+accessibility tree.
 
 Usage: quiz_play_test.py PROGRAM [ARTIFACTS] [--only CASE ...]
 
@@ -180,7 +181,88 @@ def case_duel_round(suite):
         program.stop()
 
 
-CASES = [case_team_game_with_corrections, case_duel_round]
+def key(program, name):
+    """A real key press into the main window, as a presenter clicker sends it."""
+    d.press_key(name, window=program.main_xid(), node=program.main_window())
+
+
+def keyboard_round(program, team, column, heights):
+    """One round by keys alone: the player draw, the countdown, the
+    translation, the award of the turn and the drop."""
+    player = program.by_id("btnPlayer")
+    key(program, "space")
+    d.poll(lambda: player.get_name().startswith("No. "), what="a player drawn by Space")
+    key(program, "Next")  # Page Down
+    vocable = d.poll(lambda: (lambda t: t in PAIRS and t)(text(program, "lblVocable")),
+                     what="a vocable after Page Down")
+    p.expect_equal(text(program, "lblTranslation"), "?", "translation before Right")
+    key(program, "Right")
+    d.poll(lambda: text(program, "lblTranslation") == PAIRS[vocable],
+           what="the translation shown by Right")
+    key(program, team.lower())
+    button = program.by_id(f"btnPosition{column}")
+    d.poll(lambda: d.is_sensitive(button), what=f"the turn given by {team}")
+    row = heights[column] + 1
+    key(program, str(column + 1))
+    cell = program.disks()[(column + 1, row)]
+    wanted = f"Column {column + 1}, row {row}, team {team}"
+    d.poll(lambda: cell.get_name() == wanted, what=f"cell to read {wanted!r}")
+    heights[column] += 1
+
+
+def case_team_game_by_keyboard_and_score(suite):
+    program = quiz_home(suite, "team-keyboard")
+    try:
+        program.start()
+        start_quiz_game(program, TEAM_PAGE)
+        main = program.main_xid()
+        p.expect_equal(text(program, "lblScore"), "0 : 0", "score before the first game")
+        heights = [0] * d.COLUMNS
+        # A nobody-round first: X closes it without a drop.
+        key(program, "space")
+        key(program, "space")
+        d.poll(lambda: text(program, "lblVocable") in PAIRS, what="a vocable")
+        key(program, "space")
+        d.poll(lambda: text(program, "lblTranslation") in PAIRS.values(), what="a translation")
+        key(program, "x")
+        d.poll(lambda: text(program, "lblVocable") == "", what="X to close the round")
+        check_closed(program)
+        for index, column in enumerate([0, 1, 0, 1, 0, 1]):
+            keyboard_round(program, "A" if index % 2 == 0 else "B", column, heights)
+        suite.shot("team-keyboard-round.png", program.main_xid())
+        keyboard_round(program, "A", 0, heights)
+        window = p.check_victory(program, "Congratulations!", p.NAME_A, "won the game!")
+        score = find_label(window, "lblVictoryScore")
+        p.expect_equal(score, f"{p.NAME_A}  1 : 0  {p.NAME_B}", "score in the victory window")
+        suite.shot("team-keyboard-victory.png")
+        d.press_key("Escape", p.other_xid(program, {main}), window)
+        program.wait_victory_hidden("Escape")
+        p.expect_equal(text(program, "lblScore"), "1 : 0", "score after the first game")
+
+        # A second game between the same names: B wins this one.
+        p.open_options(program, p.CLASSIC_PAGE)
+        p.type_names(program, p.NAME_A, p.NAME_B)
+        program.click_id("btnOptionsApply")
+        program.wait_hidden("popOptions")
+        p.play(program, [0, 1, 2, 1, 0, 1, 3, 1])
+        window = p.check_victory(program, "Congratulations!", p.NAME_B, "won the game!")
+        p.expect_equal(find_label(window, "lblVictoryScore"), f"{p.NAME_A}  1 : 1  {p.NAME_B}",
+                       "score after two games")
+        p.expect_equal(text(program, "lblScore"), "1 : 1", "score in the main window")
+    except Exception:
+        program.save_failure_screen()
+        raise
+    finally:
+        program.stop()
+
+
+def find_label(window, ident):
+    return d.poll(lambda: (lambda n: n is not None and d.text_of(n))(
+        d.find(window, lambda n: n.get_accessible_id() == ident)), what=f"{ident} to read")
+
+
+CASES = [case_team_game_with_corrections, case_duel_round,
+         case_team_game_by_keyboard_and_score]
 
 if __name__ == "__main__":
     p.CASES = CASES

@@ -10,10 +10,12 @@
 #include "game/app.hpp"
 #include "game/board.hpp"
 #include "game/drops.hpp"
+#include "game/keys.hpp"
 #include "game/options.hpp"
 #include "game/state.hpp"
 #include "settings/config.hpp"
 #include "support/fixtures.hpp"
+#include "victory/victory.hpp"
 
 using testing_support::GameTest;
 using testing_support::accessible_name;
@@ -482,6 +484,170 @@ TEST_F(Corrections, ThePopoverButtonsSayWhatTheyDo) {
   EXPECT_EQ(accessible_name(popover_button("btnDiskTeamA")), "Give this disk to team A");
   EXPECT_EQ(accessible_name(popover_button("btnDiskTeamB")), "Give this disk to team B");
   EXPECT_EQ(accessible_name(popover_button("btnDiskDelete")), "Remove this disk");
+}
+
+// A key press as the window gets it from the display: the window's own key
+// handling (a focused button takes Space) comes after the game's.
+bool press(game::Game& app, guint key, guint state = 0) {
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(app.winGame->get_window()->gobj()));
+  event->key.keyval = key;
+  event->key.state = state;
+  const bool handled = gtk_widget_event(GTK_WIDGET(app.winGame->gobj()), event);
+  gdk_event_free(event);
+  return handled;
+}
+
+TEST_F(Quiz, KeysPlayATeamRoundThroughTheSameControls) {
+  start_team();
+  // A focused button must not take the clicker's Space for itself.
+  app->btnPlayer->grab_focus();
+  chance = {2};
+  EXPECT_TRUE(press(program(), GDK_KEY_space));
+  EXPECT_EQ(app->btnPlayer->get_label(), "No. 3");
+  EXPECT_TRUE(press(program(), GDK_KEY_b)) << "the key is the game's, though it means nothing yet";
+  EXPECT_FALSE(game::teamB->active);
+  EXPECT_TRUE(press(program(), GDK_KEY_Page_Down));
+  EXPECT_TRUE(ticking) << "the countdown runs";
+  const std::string count = app->lblVocable->get_text();
+  EXPECT_TRUE(press(program(), GDK_KEY_space)) << "the key is the game's even now";
+  EXPECT_TRUE(press(program(), GDK_KEY_Right));
+  EXPECT_EQ(app->lblVocable->get_text(), count) << "a key during the count changes nothing";
+  EXPECT_EQ(app->btnPlayer->get_label(), "No. 3");
+  EXPECT_EQ(cancelled, 0);
+  seconds_until_vocable();
+  EXPECT_EQ(app->lblTranslation->get_text(), "?");
+  EXPECT_TRUE(press(program(), GDK_KEY_2));
+  EXPECT_FALSE(at(1, 0).color) << "no drop before the turn is awarded";
+  EXPECT_TRUE(press(program(), GDK_KEY_space));
+  EXPECT_EQ(app->lblTranslation->get_text(), "Hund");
+  EXPECT_TRUE(press(program(), GDK_KEY_space));
+  expect_positions_closed();
+
+  EXPECT_TRUE(press(program(), GDK_KEY_B, GDK_SHIFT_MASK));
+  EXPECT_TRUE(game::teamB->active);
+  EXPECT_TRUE(press(program(), GDK_KEY_4));
+  EXPECT_TRUE(at(3, 0).color == game::COLOR_B);
+  EXPECT_EQ(cues, (std::vector<std::string>{"drop.wav"}));
+  expect_positions_closed();
+  EXPECT_EQ(app->btnPlayer->get_label(), "?") << "the drop ends the round, as a click does";
+
+  // X ends a round without a drop.
+  EXPECT_TRUE(press(program(), GDK_KEY_space));
+  EXPECT_TRUE(press(program(), GDK_KEY_space));
+  seconds_until_vocable();
+  EXPECT_TRUE(press(program(), GDK_KEY_space));
+  EXPECT_TRUE(press(program(), GDK_KEY_x));
+  expect_positions_closed();
+  expect_blank_winners();
+  EXPECT_EQ(app->btnPlayer->get_label(), "?");
+}
+
+TEST_F(Quiz, KeysStayWithEntriesPopoversAndDialogs) {
+  app->btnNewGame->clicked();
+  testing_support::pump_until([this] { return app->popOptions->get_mapped(); });
+  app->entTeamA->grab_focus();
+  EXPECT_TRUE(game::keys_held_elsewhere(program()));
+  EXPECT_FALSE(press(program(), GDK_KEY_F11));
+  EXPECT_FALSE(app->full_screen);
+  game::close_popover(*app->popOptions);
+  testing_support::pump_until([this] { return !app->popOptions->get_visible(); });
+
+  start_team();
+  EXPECT_FALSE(game::keys_held_elsewhere(program()));
+  game::teamA->active = true;
+  victory::Victory* dialog = victory::Victory::open(*app->winGame);
+  ASSERT_NE(dialog, nullptr);
+  // The dialog holds the keyboard; a key that reached the main window anyway
+  // is left to it.
+  EXPECT_TRUE(game::keys_held_elsewhere(program()));
+  GdkEventKey space{};
+  space.type = GDK_KEY_PRESS;
+  space.keyval = GDK_KEY_space;
+  EXPECT_FALSE(app->on_winGame_key_press_event(GTK_WIDGET(app->winGame->gobj()), &space));
+  EXPECT_EQ(app->btnPlayer->get_label(), "?") << "no draw behind the dialog";
+  dialog->winVictory->hide();
+  game::teamA->active = false;
+  chance = {0};
+  EXPECT_TRUE(press(program(), GDK_KEY_space));
+  EXPECT_EQ(app->btnPlayer->get_label(), "No. 1");
+}
+
+TEST_F(Quiz, KeysDoNothingWithHiddenOrInsensitiveControls) {
+  start_duel();
+  EXPECT_FALSE(app->btnPlayer->get_visible());
+  // A hidden player button is never drawn, even were it sensitive.
+  app->btnPlayer->set_sensitive(true);
+  game::Offer offer = game::current_offer(program());
+  EXPECT_FALSE(offer.player);
+  EXPECT_TRUE(offer.countdown);
+  EXPECT_FALSE(game::perform(program(), {game::KeyCommand::draw_player}));
+  EXPECT_EQ(app->btnPlayer->get_label(), "?");
+  // Nor a closed column, though the key asked for it.
+  EXPECT_FALSE(game::perform(program(), {game::KeyCommand::drop, 2}));
+  EXPECT_FALSE(at(2, 0).color);
+  EXPECT_FALSE(game::perform(program(), {game::KeyCommand::turn_to_a}));
+  EXPECT_FALSE(game::teamA->active);
+}
+
+TEST_F(Quiz, TheMatchScoreCountsTheGamesOfTheSameTwoNames) {
+  // Classic games: A wins in the first column.
+  auto play = [this](std::vector<int> columns) {
+    start(2);
+    for (int column : columns) drop(column);
+    pump();
+  };
+  auto close_victory = [] {
+    for (GtkWindow* window : testing_support::victory_windows()) gtk_window_close(window);
+    pump();
+  };
+  EXPECT_FALSE(app->boxScore->get_visible());
+  play({0, 1, 0, 1, 0, 1, 0});
+  EXPECT_EQ(app->lblScore->get_text(), "1 : 0");
+  EXPECT_EQ(app->lblScoreTeamA->get_text(), "Owls");
+  EXPECT_EQ(app->lblScoreTeamB->get_text(), "Foxes");
+  ASSERT_EQ(testing_support::victory_windows().size(), 1u);
+  auto* shown = static_cast<victory::Victory*>(
+      form::tied_controller(testing_support::victory_windows().front()));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->lblVictoryScore->get_text(), "Owls  1 : 0  Foxes");
+  EXPECT_EQ(app->headGame->get_subtitle(), "Owls  1 : 0  Foxes") << "no quiz card in Classic mode";
+  close_victory();
+
+  play({0, 1, 2, 1, 0, 1, 3, 1});
+  EXPECT_EQ(app->lblScore->get_text(), "1 : 1");
+  EXPECT_FALSE(app->lblScoreDraws->get_visible());
+  close_victory();
+
+  // New names start a new score; so does the menu.
+  app->score.count_draw();
+  game::show_score(program());
+  EXPECT_EQ(app->lblScoreDraws->get_text(), "Draws: 1");
+  EXPECT_TRUE(app->lblScoreDraws->get_visible());
+  program().form->get<Gtk::Button>("menuResetScore")->clicked();
+  EXPECT_EQ(app->lblScore->get_text(), "0 : 0");
+  EXPECT_FALSE(app->lblScoreDraws->get_visible());
+  EXPECT_EQ(app->lblScoreTeamA->get_text(), "Owls");
+
+  start_team();
+  EXPECT_TRUE(app->boxScore->get_visible());
+  EXPECT_EQ(app->lblScore->get_text(), "0 : 0");
+  EXPECT_EQ(app->headGame->get_subtitle(), "") << "the quiz card shows it";
+}
+
+TEST_F(Quiz, TheShortcutsWindowOpensFromTheMenuAndWithCtrlQuestionMark) {
+  EXPECT_FALSE(app->shortcuts_form) << "loaded only when asked for";
+  EXPECT_TRUE(press(program(), GDK_KEY_question, GDK_CONTROL_MASK | GDK_SHIFT_MASK));
+  ASSERT_TRUE(app->shortcuts_form);
+  auto* window = app->shortcuts_form->get<Gtk::Window>("winShortcuts");
+  pump();
+  EXPECT_TRUE(window->get_visible());
+  EXPECT_EQ(window->get_transient_for(), app->winGame);
+  window->hide();
+  program().form->get<Gtk::Button>("menuShortcuts")->clicked();
+  pump();
+  EXPECT_TRUE(window->get_visible());
+  window->hide();
 }
 
 }  // namespace
