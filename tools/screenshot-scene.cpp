@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "game/answer_view.hpp"
 #include "game/app.hpp"
 #include "game/board.hpp"
 #include "game/drops.hpp"
@@ -127,7 +128,7 @@ void set_scene() {
     drop({3, 3, 3, 2, 3, 4, 3, 3, 2, 1, 4, 5});
     return;
   }
-  if (scene == "quiz") {
+  if (scene == "quiz" || scene == "answer") {
     start_game(false);
     int turn = 0;
     for (int column : {3, 4, 3, 2, 2, 4, 5, 1}) team_drop(column, turn++ % 2 == 0);
@@ -136,6 +137,11 @@ void set_scene() {
     app->btnPlayer->clicked();
     app->btnVocable->clicked();
     while (game::select_vocable(program())) {
+    }
+    // The teacher's view knows the translation before the class sees it.
+    if (scene == "answer") {
+      if (auto* view = game::AnswerView::open(program(), {})) centre_over_main_window(*view->winAnswer);
+      return;
     }
     app->btnTranslation->clicked();
     app->btnTeamB->clicked();

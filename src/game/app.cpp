@@ -1,5 +1,6 @@
 #include "game/app.hpp"
 
+#include "game/answer_view.hpp"
 #include "game/board.hpp"
 #include "game/drops.hpp"
 #include "game/fit.hpp"
@@ -47,6 +48,7 @@ const std::vector<form::Handler> Game::handlers = {
     FORM_HANDLER(Game, on_menuAbout_clicked),
     FORM_HANDLER(Game, on_menuHelp_clicked),
     FORM_HANDLER(Game, on_menuShortcuts_clicked),
+    FORM_HANDLER(Game, on_menuAnswerView_clicked),
     FORM_HANDLER(Game, on_menuResetScore_clicked),
     FORM_HANDLER(Game, on_winGame_key_press_event),
     FORM_HANDLER(Game, on_winGame_window_state_event),
@@ -137,6 +139,7 @@ void Game::do_activate() {
   add_window(*winGame);
   Gtk::Window::set_default_icon_name(settings::APP_ID);
   winGame->present();
+  AnswerView::reopen_if_remembered(*this);
 }
 
 void share_widgets_with_settings(Game& app) {
@@ -232,6 +235,7 @@ void Game::on_menuQuit_clicked(GtkButton*) {
 void Game::save_and_quit() {
   countdown.stop();
   settings::close_open_settings();
+  AnswerView::close_for_program_end();
   save_team_names();
   save_voc_lists();
   quit();

@@ -125,6 +125,7 @@ class Game : public Gtk::Application {
   void on_menuAbout_clicked(GtkButton* entry);
   void on_menuHelp_clicked(GtkButton* entry);
   void on_menuShortcuts_clicked(GtkButton* entry);
+  void on_menuAnswerView_clicked(GtkButton* entry);
   void on_menuResetScore_clicked(GtkButton* entry);
   bool on_winGame_key_press_event(GtkWidget* window, GdkEventKey* event);
   bool on_winGame_window_state_event(GtkWidget* window, GdkEventWindowState* event);

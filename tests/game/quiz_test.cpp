@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/answer_view.hpp"
 #include "game/app.hpp"
 #include "game/board.hpp"
 #include "game/drops.hpp"
@@ -488,15 +489,17 @@ TEST_F(Corrections, ThePopoverButtonsSayWhatTheyDo) {
 
 // A key press as the window gets it from the display: the window's own key
 // handling (a focused button takes Space) comes after the game's.
-bool press(game::Game& app, guint key, guint state = 0) {
+bool press(Gtk::Window& window, guint key, guint state = 0) {
   GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-  event->key.window = GDK_WINDOW(g_object_ref(app.winGame->get_window()->gobj()));
+  event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
   event->key.keyval = key;
   event->key.state = state;
-  const bool handled = gtk_widget_event(GTK_WIDGET(app.winGame->gobj()), event);
+  const bool handled = gtk_widget_event(GTK_WIDGET(window.gobj()), event);
   gdk_event_free(event);
   return handled;
 }
+
+bool press(game::Game& app, guint key, guint state = 0) { return press(*app.winGame, key, state); }
 
 TEST_F(Quiz, KeysPlayATeamRoundThroughTheSameControls) {
   start_team();
@@ -648,6 +651,109 @@ TEST_F(Quiz, TheShortcutsWindowOpensFromTheMenuAndWithCtrlQuestionMark) {
   pump();
   EXPECT_TRUE(window->get_visible());
   window->hide();
+}
+
+// The teacher's answer view, beside the main window on another screen.
+class AnswerViewTest : public Quiz {
+ protected:
+  game::AnswerView& open_view() {
+    program().form->get<Gtk::Button>("menuAnswerView")->clicked();
+    pump();
+    game::AnswerView* view = game::AnswerView::find_open();
+    if (view == nullptr) throw std::runtime_error("no answer view");
+    return *view;
+  }
+  struct Seen {
+    std::string player, vocable, translation, shown, keys;
+  };
+  static Seen seen(game::AnswerView& view) {
+    pump();
+    return {view.lblAnswerPlayer->get_text(), view.lblAnswerVocable->get_text(),
+            view.lblAnswerTranslation->get_text(), view.lblAnswerShown->get_text(),
+            view.lblAnswerKeys->get_text()};
+  }
+};
+
+TEST_F(AnswerViewTest, FollowsTheRoundAndKnowsTheTranslationBeforeTheClass) {
+  game::AnswerView& view = open_view();
+  EXPECT_EQ(seen(view).keys, "Ctrl+N: new game");
+  EXPECT_EQ(view.winAnswer->get_transient_for(), nullptr) << "it belongs on a screen of its own";
+  start_team();
+  EXPECT_EQ(seen(view).player, "?");
+  EXPECT_EQ(seen(view).keys, "Space: draw the player");
+  EXPECT_EQ(view.lblAnswerScore->get_text(), "Owls  0 : 0  Foxes");
+
+  app->btnPlayer->clicked();
+  EXPECT_EQ(seen(view).player, "No. 1");
+  EXPECT_EQ(seen(view).keys, "Space: start the countdown");
+  app->btnVocable->clicked();
+  EXPECT_EQ(seen(view).vocable, "5");
+  EXPECT_EQ(seen(view).keys, "The countdown runs.");
+  seconds_until_vocable();
+  const Seen drawn = seen(view);
+  EXPECT_EQ(drawn.vocable, "dog");
+  EXPECT_EQ(drawn.translation, "Hund");
+  EXPECT_EQ(drawn.shown, "The class does not see the translation yet.");
+  EXPECT_EQ(drawn.keys, "Space: show the translation");
+  EXPECT_EQ(app->lblTranslation->get_text(), "?") << "the main window keeps it hidden";
+
+  app->btnTranslation->clicked();
+  EXPECT_EQ(seen(view).shown, "The class sees the translation.");
+  EXPECT_EQ(seen(view).keys, "A, B or X: give the turn to team A, team B or nobody");
+  app->btnTeamA->clicked();
+  EXPECT_EQ(seen(view).keys, "A, B or X: give the turn to team A, team B or nobody\n1 to 7: drop a disk");
+  drop(3);
+  const Seen after = seen(view);
+  EXPECT_EQ(after.player, "?");
+  EXPECT_EQ(after.vocable, "");
+  EXPECT_EQ(after.translation, "") << "a finished round keeps no answer on show";
+  EXPECT_EQ(after.keys, "Space: draw the player");
+}
+
+TEST_F(AnswerViewTest, ItsKeysDriveTheGame) {
+  game::AnswerView& view = open_view();
+  start_team();
+  EXPECT_TRUE(press(*view.winAnswer, GDK_KEY_Page_Down));
+  EXPECT_EQ(app->btnPlayer->get_label(), "No. 1");
+  EXPECT_TRUE(press(*view.winAnswer, GDK_KEY_space));
+  seconds_until_vocable();
+  EXPECT_TRUE(press(*view.winAnswer, GDK_KEY_Right));
+  EXPECT_EQ(app->lblTranslation->get_text(), "Hund");
+  EXPECT_TRUE(press(*view.winAnswer, GDK_KEY_x));
+  EXPECT_EQ(seen(view).keys, "Space: draw the player");
+}
+
+TEST_F(AnswerViewTest, ClassicModeShowsNoQuiz) {
+  game::AnswerView& view = open_view();
+  start(2);
+  const Seen classic = seen(view);
+  EXPECT_EQ(classic.player + classic.vocable + classic.translation, "");
+  EXPECT_EQ(classic.keys, "1 to 7: drop a disk");
+}
+
+TEST_F(AnswerViewTest, RemembersWhereItStoodAndWhetherItWasOpen) {
+  const game::Frame frame{40, 50, 400, 300};
+  game::AnswerView* view = game::AnswerView::open(program(), {true, frame});
+  ASSERT_NE(view, nullptr);
+  pump();
+  view->on_winAnswer_delete_event(nullptr, nullptr);
+  pump();
+  EXPECT_EQ(game::AnswerView::find_open(), nullptr) << "a closed view is gone, not hidden";
+  game::ViewPlace closed = game::read_view_place();
+  EXPECT_FALSE(closed.open);
+  ASSERT_TRUE(closed.frame);
+  EXPECT_EQ(closed.frame->x, frame.x);
+  EXPECT_EQ(closed.frame->y, frame.y);
+
+  open_view();
+  game::AnswerView::close_for_program_end();
+  EXPECT_EQ(game::AnswerView::find_open(), nullptr);
+  EXPECT_TRUE(game::read_view_place().open);
+  EXPECT_TRUE(std::filesystem::exists(config_dir() / "answer-view.ini"));
+
+  game::AnswerView::reopen_if_remembered(program());
+  pump();
+  EXPECT_NE(game::AnswerView::find_open(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,184 @@
+// The teacher's answer view and its menu entry. The view reads the round off
+// the main window's own controls whenever one of them changes, so it shows
+// exactly what the class sees, plus the translation the class does not see yet.
+#include "game/answer_view.hpp"
+
+#include "game/app.hpp"
+#include "game/score.hpp"
+#include "game/state.hpp"
+#include "settings/language.hpp"
+
+namespace game {
+
+
+const std::vector<form::Handler> AnswerView::handlers = {
+    FORM_HANDLER(AnswerView, on_winAnswer_delete_event),
+    FORM_HANDLER(AnswerView, on_winAnswer_key_press_event),
+};
+
+std::vector<std::string> next_step_hints(const Offer& offer) {
+  std::vector<std::string> hints;
+  switch (key_action(GDK_KEY_space, 0, offer).command) {
+    case KeyCommand::draw_player: hints.emplace_back(_("Space: draw the player")); break;
+    case KeyCommand::start_countdown: hints.emplace_back(_("Space: start the countdown")); break;
+    case KeyCommand::reveal_translation: hints.emplace_back(_("Space: show the translation")); break;
+    default: break;
+  }
+  if (offer.counting) hints.emplace_back(_("The countdown runs."));
+  if (offer.winners) hints.emplace_back(_("A, B or X: give the turn to team A, team B or nobody"));
+  for (bool column : offer.columns) {
+    if (!column) continue;
+    hints.emplace_back(_("1 to 7: drop a disk"));
+    break;
+  }
+  return hints;
+}
+
+AnswerView* AnswerView::open(Game& app, const ViewPlace& place) {
+  if (AnswerView* shown = find_open()) {
+    shown->winAnswer->present();
+    return shown;
+  }
+  try {
+    return new AnswerView(app, place);
+  } catch (const form::FormError& error) {
+    g_printerr("%s\n", error.what());
+    return nullptr;
+  }
+}
+
+AnswerView* AnswerView::find_open() {
+  AnswerView* found = nullptr;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item != nullptr && found == nullptr; item = item->next) {
+    auto* window = GTK_WINDOW(item->data);
+    const gchar* id = gtk_buildable_get_name(GTK_BUILDABLE(window));
+    if (id != nullptr && std::string(id) == "winAnswer")
+      found = static_cast<AnswerView*>(form::tied_controller(window));
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
+void AnswerView::reopen_if_remembered(Game& app) {
+  // After the main window's first frame: the view must not slow the start.
+  Glib::signal_idle().connect_once([&app] {
+    if (const ViewPlace place = read_view_place(); place.open) open(app, place);
+  });
+}
+
+void AnswerView::close_for_program_end() {
+  AnswerView* view = find_open();
+  if (view == nullptr) return;
+  save_view_place(view->place(true));
+  form::close(*view->winAnswer);
+}
+
+AnswerView::AnswerView(Game& app, const ViewPlace& place)
+    : form(std::make_unique<form::Form>("answer.ui", handlers, this)), app_(app) {
+  FORM_EXPOSE(*form, winAnswer);
+  FORM_EXPOSE(*form, lblAnswerScore);
+  FORM_EXPOSE(*form, lblAnswerPlayer);
+  FORM_EXPOSE(*form, lblAnswerVocable);
+  FORM_EXPOSE(*form, lblAnswerTranslation);
+  FORM_EXPOSE(*form, lblAnswerShown);
+  FORM_EXPOSE(*form, lblAnswerKeys);
+  form::tie_to(*winAnswer, this);
+  if (place.frame) {
+    std::vector<Frame> monitors;
+    Glib::RefPtr<Gdk::Display> display = winAnswer->get_display();
+    for (int index = 0; index < display->get_n_monitors(); ++index) {
+      Gdk::Rectangle area;
+      display->get_monitor(index)->get_geometry(area);
+      monitors.push_back({area.get_x(), area.get_y(), area.get_width(), area.get_height()});
+    }
+    winAnswer->set_default_size(place.frame->width, place.frame->height);
+    if (place_on_screen(*place.frame, monitors)) winAnswer->move(place.frame->x, place.frame->y);
+  }
+  watch_main_window();
+  follow();
+  winAnswer->show();
+}
+
+AnswerView::~AnswerView() {
+  pending_.disconnect();
+  for (sigc::connection& watch : watches_) watch.disconnect();
+}
+
+void AnswerView::watch_main_window() {
+  using Widgets = std::initializer_list<Gtk::Widget*>;
+  const auto changed = [this] { follow_soon(); };
+  for (Gtk::Label* label : {app_.lblVocable, app_.lblTranslation, app_.lblScoreTeamA, app_.lblScore,
+                            app_.lblScoreTeamB, app_.lblScoreDraws})
+    watches_.push_back(label->property_label().signal_changed().connect(changed));
+  watches_.push_back(app_.btnPlayer->property_label().signal_changed().connect(changed));
+  for (Gtk::Widget* control : Widgets{app_.btnPlayer, app_.btnVocable, app_.btnTranslation, app_.btnTeamA,
+                                      app_.btnTeamB, app_.btnNoTeam})
+    watches_.push_back(control->property_sensitive().signal_changed().connect(changed));
+  for (Gtk::Widget* position : app_.position_buttons)
+    watches_.push_back(position->property_sensitive().signal_changed().connect(changed));
+  for (Gtk::Widget* part : Widgets{app_.btnPlayer, app_.boxGameControl, app_.btnNewGame})
+    watches_.push_back(part->property_visible().signal_changed().connect(changed));
+}
+
+// Several controls change at each step of the round: the view follows once,
+// after all of them and before the next frame.
+void AnswerView::follow_soon() {
+  if (pending_.connected()) return;
+  pending_ = Glib::signal_idle().connect(
+      [this] {
+        follow();
+        return false;
+      },
+      Glib::PRIORITY_HIGH_IDLE);
+}
+
+void AnswerView::follow() {
+  // Plain text throughout: team names and vocables are the users' own.
+  std::string score;
+  if (app_.score.met()) {
+    score = score_line(app_.score);
+    if (const std::string draws = draws_text(app_.score); !draws.empty()) score += "   " + draws;
+  }
+  lblAnswerScore->set_text(score);
+  lblAnswerScore->set_visible(!score.empty());
+
+  const bool quiz = app_.boxGameControl->get_visible();
+  lblAnswerPlayer->set_text(quiz && app_.btnPlayer->get_visible() ? app_.btnPlayer->get_label() : "");
+  lblAnswerVocable->set_text(quiz ? app_.lblVocable->get_text() : "");
+  // From the moment a vocable is drawn the translation button offers its
+  // translation; the class sees it once the button has been clicked.
+  const bool drawn = quiz && app_.btnTranslation->get_sensitive();
+  const bool shown = drawn && app_.lblTranslation->get_text() != "?";
+  lblAnswerTranslation->set_text(drawn ? translation : "");
+  lblAnswerShown->set_text(!drawn ? "" : shown ? _("The class sees the translation.")
+                                               : _("The class does not see the translation yet."));
+
+  std::vector<std::string> hints = next_step_hints(current_offer(app_));
+  if (hints.empty() && app_.btnNewGame->get_visible()) hints.emplace_back(_("Ctrl+N: new game"));
+  std::string keys;
+  for (const std::string& hint : hints) keys += (keys.empty() ? "" : "\n") + hint;
+  lblAnswerKeys->set_text(keys);
+}
+
+ViewPlace AnswerView::place(bool open) const {
+  Frame frame;
+  winAnswer->get_position(frame.x, frame.y);
+  winAnswer->get_size(frame.width, frame.height);
+  return {open, frame};
+}
+
+bool AnswerView::on_winAnswer_delete_event(GtkWidget*, GdkEvent*) {
+  save_view_place(place(false));
+  form::close(*winAnswer);
+  return true;
+}
+
+// The teacher's keys work here as on the main window, through its handler.
+bool AnswerView::on_winAnswer_key_press_event(GtkWidget*, GdkEventKey* event) {
+  return app_.on_winGame_key_press_event(GTK_WIDGET(app_.winGame->gobj()), event);
+}
+
+void Game::on_menuAnswerView_clicked(GtkButton*) { AnswerView::open(*this); }
+
+}  // namespace game
