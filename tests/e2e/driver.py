@@ -358,6 +358,9 @@ class Program:
             # A program left from an earlier case would take this start over.
             poll(lambda: not bus_name_has_owner(), timeout=EXIT_TIMEOUT,
                  what=f"{APP_ID} to be free on the session bus")
+        # A new process: nodes found in an earlier one are gone.
+        self._app = None
+        self._ids = {}
         os.makedirs(self.artifacts, exist_ok=True)
         self.log_file = open(os.path.join(self.artifacts, f"{self.label}.log"), "ab")
         self.process = subprocess.Popen([self.executable], env=self.environment(),

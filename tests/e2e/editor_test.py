@@ -34,17 +34,8 @@ def editor_home(suite, label, dark=False):
     return program
 
 
-def open_menu_entry(program, ident):
-    button = program.by_id("menbtnGame")
-    if not {"checked", "pressed"} & d.states(button):
-        program.click_id("menbtnGame", real=True)
-    program.wait_showing(ident)
-    d.steady_extents(program.by_id(ident))
-    program.click_id(ident, real=True)
-
-
 def open_editor(program):
-    open_menu_entry(program, "menuEditor")
+    p.menu_entry(program, "menuEditor")
     window = d.poll(lambda: program.showing_window("winEditor"), what="the editor window")
     xid = d.poll(lambda: (d.visible_windows(program.pid, "Vocabulary Editor") or [None])[-1],
                  what="the editor's X window")
@@ -99,6 +90,31 @@ def choose_file(program, path):
     type_text(path)
     time.sleep(0.3)
     d.run(["xdotool", "key", "Return"])
+
+
+def play_saved_list(program, path, pairs, teams):
+    """Chooses a saved list in the options of a Team game and plays a round
+    for each team, in columns 4, 5, ..., with the list's own pairs."""
+    p.open_options(program, TEAM_PAGE)
+    program.click_id("btnVocabularyNew", real=True)
+    choose_file(program, path)
+    label = program.wait_showing("lblListName")
+    d.poll(lambda: d.text_of(label) == os.path.basename(path), what="the list in the game options")
+    program.click_id("btnListSelectAll")
+    p.type_names(program, p.NAME_A, p.NAME_B)
+    program.click_id("btnOptionsApply")
+    program.wait_hidden("popOptions")
+    program.wait_showing("boxGameControl")
+    saved_pairs = dict(q.PAIRS)
+    q.PAIRS.clear()
+    q.PAIRS.update(pairs)
+    try:
+        heights = [0] * d.COLUMNS
+        for column, team in enumerate(teams, start=3):
+            q.drop_after_round(program, team, column, heights)
+    finally:
+        q.PAIRS.clear()
+        q.PAIRS.update(saved_pairs)
 
 
 def run_program(suite, program, steps):
@@ -161,26 +177,7 @@ def made_list_steps(suite, program):
                 real=True)
         d.poll(lambda: program.showing_window("winEditor") is None, what="the editor to close")
 
-        # The list in a Team game.
-        p.open_options(program, TEAM_PAGE)
-        program.click_id("btnVocabularyNew", real=True)
-        choose_file(program, path)
-        label = program.wait_showing("lblListName")
-        d.poll(lambda: d.text_of(label) == "words.csv", what="the list in the game options")
-        program.click_id("btnListSelectAll")
-        p.type_names(program, p.NAME_A, p.NAME_B)
-        program.click_id("btnOptionsApply")
-        program.wait_hidden("popOptions")
-        program.wait_showing("boxGameControl")
-        saved_pairs = dict(q.PAIRS)
-        q.PAIRS.clear()
-        q.PAIRS.update({"Hund": "dog", "Katze": "cat", "rot": "red"})
-        try:
-            heights = [0] * d.COLUMNS
-            q.drop_after_round(program, "A", 3, heights)
-        finally:
-            q.PAIRS.clear()
-            q.PAIRS.update(saved_pairs)
+        play_saved_list(program, path, {"Hund": "dog", "Katze": "cat", "rot": "red"}, ["A"])
 
 
 def case_quit_with_unsaved_changes(suite):
@@ -273,27 +270,7 @@ def import_steps(suite, program):
             real=True)
     d.poll(lambda: program.showing_window("winEditor") is None, what="the editor to close")
 
-    # The saved list in a Team game.
-    p.open_options(program, TEAM_PAGE)
-    program.click_id("btnVocabularyNew", real=True)
-    choose_file(program, path)
-    label = program.wait_showing("lblListName")
-    d.poll(lambda: d.text_of(label) == "imported.csv", what="the list in the game options")
-    program.click_id("btnListSelectAll")
-    p.type_names(program, p.NAME_A, p.NAME_B)
-    program.click_id("btnOptionsApply")
-    program.wait_hidden("popOptions")
-    program.wait_showing("boxGameControl")
-    saved_pairs = dict(q.PAIRS)
-    q.PAIRS.clear()
-    q.PAIRS.update(IMPORTED_PAIRS)
-    try:
-        heights = [0] * d.COLUMNS
-        q.drop_after_round(program, "A", 3, heights)
-        q.drop_after_round(program, "B", 4, heights)
-    finally:
-        q.PAIRS.clear()
-        q.PAIRS.update(saved_pairs)
+    play_saved_list(program, path, IMPORTED_PAIRS, ["A", "B"])
 
 
 CASES = [case_list_made_in_editor_plays, case_quit_with_unsaved_changes, case_spreadsheet_import_plays]

@@ -211,16 +211,16 @@ def check_victory(program, title, top, bottom):
     return window
 
 
-def menu_quit(program):
-    """Menu, then Quit, with real pointer clicks (Quit may open a modal
-    dialog). A menu that shows up without a place on the screen is closed
-    and opened again, as a user would, and noted in the log."""
+def menu_entry(program, ident):
+    """Menu, then one of its entries, with real pointer clicks (an entry may
+    open a modal dialog). A menu that shows up without a place on the screen
+    is closed and opened again, as a user would, and noted in the log."""
     button = program.by_id("menbtnGame")
-    item = program.by_id("menuQuit")
+    item = program.by_id(ident)
     for attempt in range(1, 4):
         if not {"checked", "pressed"} & d.states(button):
             program.click_id("menbtnGame", real=True)
-        program.wait_showing("menuQuit")
+        program.wait_showing(ident)
         try:
             d.steady_extents(item, timeout=3)
             break
@@ -234,7 +234,11 @@ def menu_quit(program):
                 program.click_id("menbtnGame", real=True)
                 d.poll(lambda: not {"checked", "pressed"} & d.states(button),
                        what="the menu to close")
-    program.click_id("menuQuit", real=True)
+    program.click_id(ident, real=True)
+
+
+def menu_quit(program):
+    menu_entry(program, "menuQuit")
 
 
 def close_button(program, real=False):

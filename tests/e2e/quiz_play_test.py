@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""End-to-end quiz games: a whole Team game with corrections, a Duel round and
-a Team game played by keys alone, on the built program through the
-accessibility tree.
+"""End-to-end quiz games: a whole Team game with corrections, a Duel round, a
+Team game played by keys alone and a round followed in the teacher's answer
+view, on the built program through the accessibility tree.
 
 Usage: quiz_play_test.py PROGRAM [ARTIFACTS] [--only CASE ...]
 
@@ -256,13 +256,72 @@ def case_team_game_by_keyboard_and_score(suite):
         program.stop()
 
 
+def answer_view_text(program, ident):
+    window = d.poll(lambda: program.showing_window("winAnswer"), what="the answer view")
+    label = d.poll(lambda: d.find(window, lambda n: n.get_accessible_id() == ident),
+                   what=f"{ident} in the answer view")
+    return d.text_of(label)
+
+
+def case_answer_view_follows_a_round(suite):
+    """The teacher's answer view shows the translation as soon as the vocable
+    is drawn, while the main window still hides it; its keys drive the game;
+    it opens again where it was at the next start."""
+    program = quiz_home(suite, "answer-view")
+    try:
+        program.start()
+        start_quiz_game(program, TEAM_PAGE)
+        main = program.main_xid()
+        p.menu_entry(program, "menuAnswerView")
+        view = d.poll(lambda: program.showing_window("winAnswer"), what="the answer view")
+        view_xid = p.other_xid(program, {main})
+        d.poll(lambda: answer_view_text(program, "lblAnswerKeys") == "Space: draw the player",
+               what="the view to name the next key")
+
+        # The clicker's keys, pressed in the view, play the round on the main window.
+        d.press_key("space", view_xid, view)
+        d.poll(lambda: text(program, "btnPlayer").startswith("No. "), what="a player drawn from the view")
+        player = program.by_id("btnPlayer").get_name()  # "No. 2 answers: draw another player"
+        d.poll(lambda: player.startswith(answer_view_text(program, "lblAnswerPlayer") + " "),
+               what="the view to show the player")
+        d.press_key("space", view_xid, view)
+        vocable = d.poll(lambda: (lambda t: t in PAIRS and t)(text(program, "lblVocable")),
+                         what="a vocable")
+        d.poll(lambda: answer_view_text(program, "lblAnswerTranslation") == PAIRS[vocable],
+               what="the translation in the view")
+        p.expect_equal(text(program, "lblTranslation"), "?", "the main window still hides it")
+        p.expect_equal(answer_view_text(program, "lblAnswerShown"),
+                       "The class does not see the translation yet.", "the view's note")
+        suite.shot("answer-view.png", view_xid)
+        key(program, "space")
+        d.poll(lambda: text(program, "lblTranslation") == PAIRS[vocable], what="the translation shown")
+        d.poll(lambda: answer_view_text(program, "lblAnswerShown") == "The class sees the translation.",
+               what="the view to note that the class sees it")
+
+        # Quitting with the view open: it opens again at the next start.
+        p.menu_quit(program)
+        alert = program.wait_alert("Do you want to quit the application?")
+        d.click(program.dialog_button(alert, "Quit"))
+        p.expect_equal(program.wait_exit(), 0, "exit status after Quit")
+        place = program.read_config("answer-view.ini")
+        p.expect("open=true" in place.splitlines(), f"the view remembered as open ({place!r})")
+        p.expect("open" not in program.read_config("config.ini"), "config.ini keeps its own lines")
+        program.start()
+        d.poll(lambda: program.showing_window("winAnswer"), what="the answer view to open again")
+    except Exception:
+        program.save_failure_screen()
+        raise
+    finally:
+        program.stop()
+
+
 def find_label(window, ident):
     return d.poll(lambda: (lambda n: n is not None and d.text_of(n))(
         d.find(window, lambda n: n.get_accessible_id() == ident)), what=f"{ident} to read")
 
 
 CASES = [case_team_game_with_corrections, case_duel_round,
-         case_team_game_by_keyboard_and_score]
+         case_team_game_by_keyboard_and_score, case_answer_view_follows_a_round]
 
 if __name__ == "__main__":
     p.CASES = CASES

@@ -19,28 +19,6 @@ import play_test as p  # noqa: E402
 from gi.repository import Atspi  # noqa: E402
 
 
-def menu_entry(program, ident):
-    """Menu, then one of its entries, with real pointer clicks; a menu that
-    shows up without a place on the screen is opened again."""
-    button = program.by_id("menbtnGame")
-    item = program.by_id(ident)
-    for attempt in range(1, 4):
-        if not {"checked", "pressed"} & d.states(button):
-            program.click_id("menbtnGame", real=True)
-        program.wait_showing(ident)
-        try:
-            d.steady_extents(item, timeout=3)
-            break
-        except d.WaitTimeout:
-            if attempt == 3:
-                raise
-            if {"checked", "pressed"} & d.states(button):
-                program.click_id("menbtnGame", real=True)
-                d.poll(lambda: not {"checked", "pressed"} & d.states(button),
-                       what="the menu to close")
-    program.click_id(ident, real=True)
-
-
 def settings_window(program):
     return d.poll(lambda: program.showing_window("winSettings"), what="the settings window")
 
@@ -128,7 +106,7 @@ def case_settings_apply_at_once_and_persist(suite):
         p.start_classic_game(program, "Owls", "Foxes")
         light = title_brightness(suite.shot("settings-before.png", program.main_xid()))
 
-        menu_entry(program, "menuSettings")
+        p.menu_entry(program, "menuSettings")
         window = settings_window(program)
         d.click(child(window, "btnArrowBottom"))
         spin = child(window, "spnbtnTimerLength")
@@ -192,7 +170,7 @@ def case_team_names_renamed_and_removed(suite):
         with open(os.path.join(config, "teams.txt"), "w", encoding="utf-8") as file:
             file.write("Owls\nBears\nFoxes\n")
         program.start()
-        menu_entry(program, "menuSettings")
+        p.menu_entry(program, "menuSettings")
         window = settings_window(program)
         tree = child(window, "treeTeams")
         d.poll(lambda: tree_names(tree) == ["Bears", "Foxes", "Owls"],
@@ -239,7 +217,7 @@ def case_about_dialog(suite):
     program = suite.program("about")
     try:
         program.start()
-        menu_entry(program, "menuAbout")
+        p.menu_entry(program, "menuAbout")
 
         def dialog():
             for window in program.windows():
@@ -312,7 +290,7 @@ def case_help_opens_the_manual(suite):
         d.press_key("F1", window=program.main_xid(), node=program.main_window())
         d.poll(lambda: len(opened()) == 1, what="F1 to hand the manual to the browser")
         p.expect_equal(opened(), [wanted], "address handed over by F1")
-        menu_entry(program, "menuHelp")
+        p.menu_entry(program, "menuHelp")
         d.poll(lambda: len(opened()) == 2, what="Help to hand the manual to the browser")
         p.expect_equal(opened(), [wanted, wanted], "addresses handed over")
         p.expect(program.running(), "the program ended")
