@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "lists.hpp"
+
 #include "editor/editor.hpp"
 #include "list/list.hpp"
 #include "settings/paths.hpp"
@@ -21,15 +23,6 @@
 namespace {
 
 constexpr int PAIRS_PER_UNIT = 400;
-
-std::string make_list(int units) {
-  std::string text;
-  for (int unit = 1; unit <= units; ++unit)
-    for (int pair = 0; pair < PAIRS_PER_UNIT; ++pair)
-      text += "Lektion " + std::to_string(unit) + ",Vokabel Nummer " + std::to_string(pair) + ";Übersetzung " +
-              std::to_string(unit * pair) + settings::LINE_END;
-  return text;
-}
 
 void pump() {
   while (gtk_events_pending()) gtk_main_iteration_do(false);
@@ -72,8 +65,8 @@ int main(int argc, char** argv) {
   g_free(dir);
   const std::string large = folder + "/large.csv";
   const std::string small = folder + "/small.csv";
-  if (!settings::write_file_atomically(large, make_list(500)).empty() ||
-      !settings::write_file_atomically(small, make_list(50)).empty())
+  if (!settings::write_file_atomically(large, bench::make_list(500, PAIRS_PER_UNIT)).empty() ||
+      !settings::write_file_atomically(small, bench::make_list(50, PAIRS_PER_UNIT)).empty())
     return 1;
 
   Gtk::Window main_window;

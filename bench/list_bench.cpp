@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "lists.hpp"
+
 #include "editor/state.hpp"
 #include "editor/writer.hpp"
 #include "list/list.hpp"
@@ -36,25 +38,13 @@ const LargeList& large_list() {
   return list;
 }
 
-// A list as the editor writes it: units one after another, in natural order.
-std::string make_list() {
-  std::string text;
-  text.reserve(RECORDS * 40);
-  const int per_unit = RECORDS / UNITS;
-  for (int unit = 1; unit <= UNITS; ++unit)
-    for (int pair = 0; pair < per_unit; ++pair)
-      text += "Lektion " + std::to_string(unit) + ",Vokabel Nummer " + std::to_string(pair) + ";Übersetzung " +
-              std::to_string(unit * pair) + settings::LINE_END;
-  return text;
-}
-
 LargeList::LargeList() {
   gchar* dir = g_dir_make_tmp("dravonel-bench-XXXXXX", nullptr);
   if (dir == nullptr) std::abort();
   folder = dir;
   g_free(dir);
   path = folder + "/large.csv";
-  text = make_list();
+  text = bench::make_list(UNITS, RECORDS / UNITS);
   if (!settings::write_file_atomically(path, text).empty()) std::abort();
 }
 

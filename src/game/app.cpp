@@ -131,6 +131,9 @@ void Game::do_startup() {
   build_disks(*this);
   describe_quiz_controls(*this);
   place_window(*this);
+  // Shown once whole: a window on screen would lay itself out and redraw
+  // for each of the 42 disks as they come.
+  winGame->show();
   get_team_names();
   get_voc_lists();
 }

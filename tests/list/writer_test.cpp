@@ -26,6 +26,7 @@
 namespace fs = std::filesystem;
 using list::Pair;
 using testing_support::read_text;
+using testing_support::snapshot;
 using testing_support::TempHome;
 using testing_support::write_text;
 
@@ -274,15 +275,6 @@ const std::vector<FaultCase> FAULT_CASES = {
 };
 
 class WriterFault : public WriterTest, public ::testing::WithParamInterface<FaultCase> {};
-
-// The content of every file below a folder, folders marked by a slash.
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    files[entry.path().lexically_relative(folder).string()] =
-        entry.is_directory() ? std::string("/") : read_text(entry.path());
-  return files;
-}
 
 TEST_P(WriterFault, LeavesEverythingAsItWas) {
   const FaultCase& c = GetParam();

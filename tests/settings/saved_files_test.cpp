@@ -22,6 +22,7 @@
 
 namespace fs = std::filesystem;
 using testing_support::read_text;
+using testing_support::snapshot;
 using testing_support::write_text;
 
 namespace {
@@ -81,16 +82,6 @@ const Fault FAULTS[] = {
      }},
     {"FullDisk", [](const fs::path& target) { return write_text(target, OLD), true; }, true},
 };
-
-// Everything below a folder, so that a test sees any file left behind.
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  if (!fs::exists(folder)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder))
-    files[entry.path().lexically_relative(folder).string()] =
-        entry.is_directory() ? std::string("/") : read_text(entry.path());
-  return files;
-}
 
 class SavedFiles : public testing_support::TempHome,
                    public ::testing::WithParamInterface<std::tuple<SavedFile, Fault>> {

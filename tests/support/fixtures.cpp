@@ -66,6 +66,15 @@ std::string read_text(const fs::path& path) {
   return text.str();
 }
 
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  if (!fs::exists(folder)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    files[entry.path().lexically_relative(folder).string()] =
+        entry.is_directory() ? std::string("/") : read_text(entry.path());
+  return files;
+}
+
 DialogAnswer::DialogAnswer(int response) : response_(response) {
   source_ = g_timeout_add(20, &DialogAnswer::poll, this);
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ std::vector<GtkWindow*> victory_windows();
 // Writes a file, creating its folder.
 void write_text(const std::filesystem::path& path, const std::string& text);
 std::string read_text(const std::filesystem::path& path);
+
+// The content of every file below a folder, folders marked by a slash, so
+// that a test sees any file left behind; nothing for a missing folder.
+std::map<std::string, std::string> snapshot(const std::filesystem::path& folder);
 
 // Answers the next modal dialog that opens with `response`, from inside its
 // own main loop, and remembers its text for the test to check.
