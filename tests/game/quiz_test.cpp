@@ -734,8 +734,12 @@ TEST_F(Quiz, TheVictoryWindowOffersTheReviewOnlyAfterAMissedRound) {
       shown->btnVictoryReview->clicked();
       ASSERT_EQ(review_windows().size(), 1u);
       EXPECT_EQ(gtk_window_get_transient_for(review_windows().front()), window);
+      // The review stands over the victory window and closes first.
+      gtk_window_close(review_windows().front());
+      pump();
+      EXPECT_TRUE(review_windows().empty());
+      EXPECT_EQ(testing_support::victory_windows().size(), 1u);
     }
-    // Closing the victory window takes its review along.
     gtk_window_close(window);
     pump();
     EXPECT_TRUE(testing_support::victory_windows().empty());

@@ -70,6 +70,7 @@ class ReviewWindow : public GameTest {
 
 TEST_F(ReviewWindow, ListsThePairsAsTheListHoldsThem) {
   victory::Review& review = open();
+  EXPECT_TRUE(review.form->unused_handlers.empty());
   EXPECT_TRUE(review.winReview->get_visible());
   EXPECT_EQ(review.winReview->get_transient_for(), app->winGame);
   EXPECT_EQ(rows(review), MISSED);
