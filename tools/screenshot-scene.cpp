@@ -162,15 +162,26 @@ void set_scene() {
       app->btnNoTeam->clicked();
     }
     for (int column : {0, 1, 0, 1, 0, 1, 0}) team_drop(column, column == 0);
-    // The victory window is the one window over the main window now.
+    // The victory window is the one window over the main window now; the
+    // review opens centred over it. The victory window then moves aside to
+    // the left, so that both show.
+    Gtk::Window* victory_window = nullptr;
     for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
       if (window == app->winGame || !window->get_visible()) continue;
       centre_over_main_window(*window);
+      victory_window = window;
       if (auto* shown = static_cast<victory::Victory*>(form::tied_controller(window->gobj())))
         shown->btnVictoryReview->clicked();
     }
-    for (Gtk::Window* window : Gtk::Window::list_toplevels())
-      if (window != app->winGame && window->get_visible()) centre_over_main_window(*window);
+    if (victory_window) {
+      int x = 0;
+      int y = 0;
+      int width = 0;
+      int height = 0;
+      app->winGame->get_position(x, y);
+      victory_window->get_size(width, height);
+      victory_window->move(x + 24, y + (app->winGame->get_height() - height) / 2);
+    }
     return;
   }
   if (scene == "finished" || scene == "victory") {
