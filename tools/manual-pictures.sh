@@ -12,7 +12,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 shots=$(mktemp -d /tmp/dravonel-manual-XXXXXX)
 trap 'rm -rf "$shots"' EXIT
 "$source_dir/tools/screenshots.sh" "${1:-}" "$shots" manual-en >/dev/null
-for scene in options quiz classic victory settings-window about-window; do
+for scene in options quiz classic victory review settings-window about-window; do
   picture=${scene%-window}.png
   # Narrow enough for a laptop's browser, and small for the package.
   convert "$shots/manual-en-$scene.png" -resize '960x>' -strip \

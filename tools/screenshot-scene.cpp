@@ -5,7 +5,8 @@
 //   screenshot-scene SCENE OUTPUT.png [windows|screen|dialog]
 //
 // SCENE: start, options, classic, quiz, finished, victory, settings, about,
-// import (the editor with the preview of a spreadsheet export over it).
+// import (the editor with the preview of a spreadsheet export over it),
+// review (the words nobody knew, over the victory window).
 // "dialog" takes the window that stands over the main window alone.
 #include <gtkmm.h>
 
@@ -29,6 +30,7 @@
 #include "editor/editor.hpp"
 #include "editor/import_dialog.hpp"
 #include "settings/window.hpp"
+#include "victory/victory.hpp"
 
 namespace {
 
@@ -145,6 +147,47 @@ void set_scene() {
     }
     app->btnTranslation->clicked();
     app->btnTeamB->clicked();
+    return;
+  }
+  if (scene == "review") {
+    start_game(false);
+    // Four rounds that nobody answered, through the real controls.
+    game::voc_active = {{"the butterfly", "der Schmetterling"}, {"the owl", "die Eule"},
+                        {"to whisper", "flüstern"}, {"the hedgehog", "der Igel"},
+                        {"brave", "mutig"}};
+    auto next_pair = std::make_shared<std::size_t>(0);
+    app->random = [next_pair](std::size_t count) {
+      return count == game::voc_active.size() ? (*next_pair)++ % count : 0;
+    };
+    for (int round = 0; round < 4; ++round) {
+      app->btnPlayer->clicked();
+      app->btnVocable->clicked();
+      while (game::select_vocable(program())) {
+      }
+      app->btnTranslation->clicked();
+      app->btnNoTeam->clicked();
+    }
+    for (int column : {0, 1, 0, 1, 0, 1, 0}) team_drop(column, column == 0);
+    // The victory window is the one window over the main window now; the
+    // review opens centred over it. The victory window then moves aside to
+    // the left, so that both show.
+    Gtk::Window* victory_window = nullptr;
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+      if (window == app->winGame || !window->get_visible()) continue;
+      centre_over_main_window(*window);
+      victory_window = window;
+      if (auto* shown = static_cast<victory::Victory*>(form::tied_controller(window->gobj())))
+        shown->btnVictoryReview->clicked();
+    }
+    if (victory_window) {
+      int x = 0;
+      int y = 0;
+      int width = 0;
+      int height = 0;
+      app->winGame->get_position(x, y);
+      victory_window->get_size(width, height);
+      victory_window->move(x + 24, y + (app->winGame->get_height() - height) / 2);
+    }
     return;
   }
   if (scene == "finished" || scene == "victory") {

@@ -60,7 +60,7 @@ variants=(
   "dark-1x-large-en    $big      True  1 True  en 0 quiz finished"
   "light-1x-de         $big      False 1 False de 0 options quiz victory settings-window about-window"
   "dark-2x-large-de    $big      True  2 True  de 0 options quiz victory settings-window"
-  "manual-en           $big      False 1 False en 0 options quiz classic victory settings-window about-window answer-window"
+  "manual-en           $big      False 1 False en 0 options quiz classic victory review settings-window about-window answer-window"
   "light-1x-en-dialogs $big      False 1 False en 0 settings-window about-window shortcuts-window answer-window"
   "dark-1x-en-dialogs  $big      True  1 False en 0 settings-window about-window shortcuts-window answer-window"
   "light-1x-de-dialogs $big      False 1 False de 0 shortcuts-window answer-window"
@@ -80,6 +80,10 @@ variants=(
   "import-dark-en         1024x768  True  1 False en 0 import-window"
   "import-light-de        1024x768  False 1 False de 0 import-window"
   "import-dark-de         1024x768  True  1 False de 0 import-window"
+  "review-light-en        1024x768  False 1 False en 0 review"
+  "review-dark-en         1024x768  True  1 False en 0 review"
+  "review-light-de        1024x768  False 1 False de 0 review"
+  "review-dark-de         1024x768  True  1 False de 0 review"
 )
 
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY GTK_THEME

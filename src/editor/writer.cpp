@@ -49,18 +49,25 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 std::string write_vocabulary(const std::string& voc_file_path) {
   if (!can_create_beside(voc_file_path)) return _("Could not save vocabulary list: No write permissions.");
-
   sort_natural(unit_names);
+  std::string message = write_units(voc_file_path, unit_names, voc_units);
+  if (message.empty()) voc_units_orig = voc_units;
+  return message;
+}
+
+std::string write_units(const std::string& voc_file_path, const std::vector<std::string>& names,
+                        const list::Units& units) {
+  if (!can_create_beside(voc_file_path)) return _("Could not save vocabulary list: No write permissions.");
 
   std::string text;
   bool unwritable = false;
   bool unreadable = false;
   std::set<std::string_view> written_units;
-  for (const std::string& name : unit_names) {
+  for (const std::string& name : names) {
     // A name listed twice would give its pairs twice when read back.
     if (!written_units.insert(name).second) continue;
-    const auto unit = voc_units.find(name);
-    if (unit == voc_units.end()) continue;
+    const auto unit = units.find(name);
+    if (unit == units.end()) continue;
     for (const list::Pair& pair : unit->second) {
       if (pair.vocable.empty() || pair.translation.empty()) continue;
       if (!readable_text(name) || !readable_text(pair.vocable) || !readable_text(pair.translation)) {
@@ -90,11 +97,10 @@ std::string write_vocabulary(const std::string& voc_file_path) {
   const std::string result = settings::write_file_atomically(voc_file_path, text);
   if (result == "create") return _("Could not save vocabulary list: No write permissions.");
   if (!result.empty()) return _("Could not save vocabulary list: The file could not be written.");
-  voc_units_orig = voc_units;
   return "";
 }
 
-std::unique_ptr<Gtk::FileChooserDialog> new_save_dialog(Gtk::Window& parent) {
+std::unique_ptr<Gtk::FileChooserDialog> new_save_dialog(Gtk::Window& parent, const std::string& file_name) {
   auto dialog = std::make_unique<Gtk::FileChooserDialog>(parent, _("Save Vocabulary List"),
                                                          Gtk::FILE_CHOOSER_ACTION_SAVE);
   dialog->set_modal(true);
@@ -102,6 +108,7 @@ std::unique_ptr<Gtk::FileChooserDialog> new_save_dialog(Gtk::Window& parent) {
   dialog->add_button(_("Save"), Gtk::RESPONSE_ACCEPT);
   if (!settings::default_folder.empty()) dialog->set_current_folder(settings::default_folder);
   dialog->set_do_overwrite_confirmation(true);
+  if (!file_name.empty()) dialog->set_current_name(file_name);
   auto csv = list::csv_filter();
   dialog->add_filter(csv);
   dialog->set_filter(csv);
@@ -129,8 +136,10 @@ bool confirm_replace(Gtk::Window& parent, const std::string& path) {
   return response == Gtk::RESPONSE_ACCEPT;
 }
 
-std::optional<std::string> run_save_dialog(Gtk::Window& parent) {
-  auto dialog = new_save_dialog(parent);
+std::optional<std::string> run_save_dialog(Gtk::Window& parent) { return run_save_dialog_with_name(parent, {}); }
+
+std::optional<std::string> run_save_dialog_with_name(Gtk::Window& parent, const std::string& file_name) {
+  auto dialog = new_save_dialog(parent, file_name);
   if (dialog->run() != Gtk::RESPONSE_ACCEPT) return std::nullopt;
   const std::string chosen = dialog->get_filename();
   dialog.reset();

@@ -6,6 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "list/vocabulary.hpp"
 
 namespace editor {
 
@@ -16,8 +19,16 @@ namespace editor {
 // not count as saved and the target is left as it was.
 std::string write_vocabulary(const std::string& voc_file_path);
 
-// The save dialog for a list, built but not shown.
-std::unique_ptr<Gtk::FileChooserDialog> new_save_dialog(Gtk::Window& parent);
+// Writes these units to a list file in the order of `names`, with the
+// same rules and messages as the editor's list, and leaves the editor's list
+// alone.
+std::string write_units(const std::string& path, const std::vector<std::string>& names,
+                        const list::Units& units);
+
+// The save dialog for a list, built but not shown; it offers `file_name`
+// when one is given.
+std::unique_ptr<Gtk::FileChooserDialog> new_save_dialog(Gtk::Window& parent,
+                                                        const std::string& file_name = {});
 
 // The file name with ".csv" appended unless it already ends so in any case.
 std::string with_csv_extension(const std::string& file_name);
@@ -28,5 +39,7 @@ bool confirm_replace(Gtk::Window& parent, const std::string& path);
 // Runs the save dialog and answers the path to write to, or nothing when the
 // user cancelled.
 std::optional<std::string> run_save_dialog(Gtk::Window& parent);
+// The same, offering a name for a new file.
+std::optional<std::string> run_save_dialog_with_name(Gtk::Window& parent, const std::string& file_name);
 
 }  // namespace editor

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "form/form.hpp"
+#include "game/missed.hpp"
 #include "game/round.hpp"
 #include "game/score.hpp"
 
@@ -146,6 +147,9 @@ class Game : public Gtk::Application {
 
   // Wins and draws of the games of this run between the same two names.
   MatchScore score;
+
+  // The pairs of this game that nobody answered, for the review at its end.
+  MissedPairs missed;
 
  protected:
   Game();

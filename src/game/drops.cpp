@@ -81,6 +81,7 @@ void reopen_column(int column) {
 }
 
 void Game::on_btnPosition_clicked(GtkButton* button) {
+  missed.drop();
   const int column = column_of(button);
   for (auto disk = disks.rbegin(); disk != disks.rend(); ++disk) {
     if (disk->x != column || disk->dropped) continue;
@@ -131,7 +132,7 @@ void show_victory_message(Game& app) {
   else
     app.score.count_draw();
   show_score(app);
-  victory::Victory::open(*app.winGame, score_line(app.score));
+  victory::Victory::open(*app.winGame, score_line(app.score), app.missed.pairs());
   if (teamA->active || teamB->active) play_sound("victory.wav");
   reset_game(app, false);
 }
@@ -152,6 +153,7 @@ void reset_game(Game& app, bool full_reset) {
     if (full_reset) describe_disk(disk);
   }
   if (full_reset) {
+    app.missed.clear();
     app.boxGameControl->hide();
     app.btnPlayer->set_label("?");
     app.lblTranslation->set_text("");

@@ -51,6 +51,7 @@ void describe_quiz_controls(Game& app) {
 }
 
 void Game::on_btnPlayer_clicked(GtkButton*) {
+  missed.abandon();
   countdown.stop();
   const int number = draw_player(players, player_number, random);
   btnPlayer->set_label(settings::fill(_("No. {}"), std::to_string(number)));
@@ -61,6 +62,7 @@ void Game::on_btnPlayer_clicked(GtkButton*) {
 }
 
 void Game::on_btnVocable_clicked(GtkButton*) {
+  missed.abandon();
   close_answer(*this);
   // Team mode waits for a player draw; a click during a count changes nothing.
   if (lblVocable->get_text().empty() || countdown.running()) return;
@@ -80,6 +82,7 @@ bool select_vocable(Game& app) {
   } else {
     ShownPair pair = draw_vocable(voc_active, settings::selection, app.random);
     translation = std::move(pair.translation);
+    app.missed.show(pair.pair);
     app.lblVocable->set_text(pair.shown);
     app.btnTranslation->set_sensitive(true);
     app.lblTranslation->set_text("?");
@@ -106,6 +109,7 @@ void Game::on_btnTeamB_clicked(GtkButton*) { award_turn(false); }
 
 // Ends the round: no side may drop until the next answer is judged.
 void Game::on_btnNoTeam_clicked(GtkButton*) {
+  missed.abandon();
   countdown.stop();
   btnPlayer->set_label("?");
   if (player_number != 2) {

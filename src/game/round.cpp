@@ -36,8 +36,8 @@ ShownPair draw_vocable(const std::vector<list::Pair>& pairs, const std::string& 
   const list::Pair& pair = pairs[random(pairs.size())];
   const bool show_translation =
       selection == "target" || (selection != "source" && random(2) == 1);
-  if (show_translation) return {pair.translation, pair.vocable};
-  return {pair.vocable, pair.translation};
+  if (show_translation) return {pair.translation, pair.vocable, pair};
+  return {pair.vocable, pair.translation, pair};
 }
 
 Countdown::Countdown(Ticker seconds) : ticker(std::move(seconds)) {}

@@ -29,6 +29,7 @@ int draw_player(std::vector<int>& players, int player_number, const RandomIndex&
 struct ShownPair {
   std::string shown;
   std::string translation;
+  list::Pair pair;  // as the list holds it, whichever side is shown
 };
 
 // Draws a pair and chooses its side: "source" shows the vocable, "target"

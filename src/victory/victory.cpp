@@ -2,6 +2,7 @@
 
 #include "game/board.hpp"
 #include "settings/language.hpp"
+#include "victory/review.hpp"
 
 namespace victory {
 
@@ -10,25 +11,30 @@ using settings::_;
 const std::vector<form::Handler> Victory::handlers = {
     FORM_HANDLER(Victory, on_winVictory_show),
     FORM_HANDLER(Victory, on_winVictory_delete_event),
+    FORM_HANDLER(Victory, on_btnVictoryReview_clicked),
 };
 
-Victory* Victory::open(Gtk::Window& transient_window, const std::string& score) {
+Victory* Victory::open(Gtk::Window& transient_window, const std::string& score,
+                       const std::vector<list::Pair>& missed) {
   try {
-    return new Victory(transient_window, score);
+    return new Victory(transient_window, score, missed);
   } catch (const form::FormError& error) {
     g_printerr("%s\n", error.what());
     return nullptr;
   }
 }
 
-Victory::Victory(Gtk::Window& transient_window, const std::string& score)
-    : form(std::make_unique<form::Form>("victory.ui", handlers, this)) {
+Victory::Victory(Gtk::Window& transient_window, const std::string& score,
+                 const std::vector<list::Pair>& missed)
+    : form(std::make_unique<form::Form>("victory.ui", handlers, this)), missed(missed) {
   FORM_EXPOSE(*form, winVictory);
   FORM_EXPOSE(*form, headVictory);
   FORM_EXPOSE(*form, imgVictory);
   FORM_EXPOSE(*form, lblVictoryTop);
   FORM_EXPOSE(*form, lblVictoryBottom);
   FORM_EXPOSE(*form, lblVictoryScore);
+  FORM_EXPOSE(*form, btnVictoryReview);
+  btnVictoryReview->set_visible(!missed.empty());
   // Plain text: the team names are the users' own.
   lblVictoryScore->set_text(score);
   lblVictoryScore->set_visible(!score.empty());
@@ -78,6 +84,8 @@ void Victory::on_winVictory_show(GtkWidget*) {
     lblVictoryBottom->set_text(_("ended in a draw!"));
   }
 }
+
+void Victory::on_btnVictoryReview_clicked(GtkButton*) { Review::open(*winVictory, missed, today()); }
 
 bool Victory::on_winVictory_delete_event(GtkWidget*, GdkEvent*) {
   // A closed victory window is never shown again: every game opens its own.

@@ -3,7 +3,11 @@
 
 #include <gtkmm.h>
 
+#include <string>
+#include <vector>
+
 #include "form/form.hpp"
+#include "list/vocabulary.hpp"
 
 namespace victory {
 
@@ -13,7 +17,10 @@ class Victory {
   // controller: closing the window destroys both. Answers nothing when the
   // form cannot be loaded: the game goes on without the window.
   // `score` is the match score with the team names, shown under the winner.
-  static Victory* open(Gtk::Window& transient_window, const std::string& score = {});
+  // `missed` are the pairs nobody answered: the window offers their review
+  // when there are any.
+  static Victory* open(Gtk::Window& transient_window, const std::string& score = {},
+                       const std::vector<list::Pair>& missed = {});
 
   std::unique_ptr<form::Form> form;
   Gtk::Window* winVictory = nullptr;
@@ -22,14 +29,19 @@ class Victory {
   Gtk::Label* lblVictoryTop = nullptr;
   Gtk::Label* lblVictoryBottom = nullptr;
   Gtk::Label* lblVictoryScore = nullptr;
+  Gtk::Button* btnVictoryReview = nullptr;
+
+  // The pairs for the review, as the game left them.
+  const std::vector<list::Pair> missed;
 
   void on_winVictory_show(GtkWidget* window);
   bool on_winVictory_delete_event(GtkWidget* window, GdkEvent* event);
+  void on_btnVictoryReview_clicked(GtkButton* button);
 
   static const std::vector<form::Handler> handlers;
 
  private:
-  Victory(Gtk::Window& transient_window, const std::string& score);
+  Victory(Gtk::Window& transient_window, const std::string& score, const std::vector<list::Pair>& missed);
 };
 
 void add_keyboard_accelerators(Victory& controller);

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """End-to-end quiz games: a whole Team game with corrections, a Duel round, a
-Team game played by keys alone and a round followed in the teacher's answer
-view, on the built program through the accessibility tree.
+Team game played by keys alone, a round followed in the teacher's answer view
+and the review of a word nobody knew saved as a list, on the built program
+through the accessibility tree.
 
 Usage: quiz_play_test.py PROGRAM [ARTIFACTS] [--only CASE ...]
 
@@ -9,6 +10,7 @@ Each program gets a HOME holding a short countdown and a small word list.
 Ends with a line "N passed, N failed".
 """
 
+import datetime
 import os
 import sys
 
@@ -320,8 +322,65 @@ def find_label(window, ident):
         d.find(window, lambda n: n.get_accessible_id() == ident)), what=f"{ident} to read")
 
 
+def table_cells(table):
+    return [d.text_of(n) for n in d.children(table) if n.get_role_name() == "table cell"]
+
+
+def case_review_of_missed_words(suite):
+    program = quiz_home(suite, "review")
+    try:
+        program.start()
+        start_quiz_game(program, TEAM_PAGE)
+        program.click_id("btnPlayer")
+        program.click_id("btnVocable")
+        missed = d.poll(lambda: (lambda t: t in PAIRS and t)(text(program, "lblVocable")),
+                        what="a vocable")
+        answer(program, "btnNoTeam")  # nobody knew it
+        check_closed(program)
+        heights = [0] * d.COLUMNS
+        for index, column in enumerate(p.COLUMN_FOR_A):
+            drop_after_round(program, "A" if index % 2 == 0 else "B", column, heights)
+        p.check_victory(program, "Congratulations!", p.NAME_A, "won the game!")
+        known = set(d.visible_windows(pid=program.pid))
+        program.click_id("btnVictoryReview")
+        window = d.poll(lambda: program.showing_window("winReview"), what="the review window")
+        review_xid = p.other_xid(program, known)
+        table = d.find(window, lambda n: n.get_accessible_id() == "treeReview")
+        d.poll(lambda: [missed, PAIRS[missed]] == [c for c in table_cells(table)
+                                                   if c not in ("Vocable", "Translation")],
+               what=lambda: f"the missed pair in the review (shown: {table_cells(table)})")
+        suite.shot("review.png", review_xid)
+
+        # The save dialog offers a name of the day in the default folder.
+        days = {datetime.date.today().isoformat()}
+        program.click_id("btnReviewSave", real=True)
+        dialog = d.poll(lambda: (d.visible_windows(program.pid, "Vocabulary List") or [None])[-1],
+                        what="the save dialog")
+        days.add(datetime.date.today().isoformat())
+        d.press_key("Return", window=dialog)
+        paths = [os.path.join(program.home, f"Review {day}.csv") for day in sorted(days)]
+        path = d.poll(lambda: next((path for path in paths if os.path.exists(path)), None),
+                      what=f"one of {paths}")
+        day = os.path.basename(path)[len("Review "):-len(".csv")]
+        with open(path, encoding="utf-8") as file:
+            p.expect_equal(file.read(), f"{day},{missed},{PAIRS[missed]}\n", "the saved review")
+        head = d.find(window, lambda n: n.get_accessible_id() == "headReview")
+        d.poll(lambda: d.find(head, lambda n: n.get_role_name() == "label" and
+                              d.text_of(n) == f"Saved as Review {day}.csv"),
+               what="the review to tell where it went")
+        d.press_key("Escape", review_xid, window)
+        d.poll(lambda: program.showing_window("winReview") is None, what="Escape to close the review")
+        program.victory_window()
+    except Exception:
+        program.save_failure_screen()
+        raise
+    finally:
+        program.stop()
+
+
 CASES = [case_team_game_with_corrections, case_duel_round,
-         case_team_game_by_keyboard_and_score, case_answer_view_follows_a_round]
+         case_team_game_by_keyboard_and_score, case_answer_view_follows_a_round,
+         case_review_of_missed_words]
 
 if __name__ == "__main__":
     p.CASES = CASES

@@ -757,3 +757,100 @@ TEST_F(AnswerViewTest, RemembersWhereItStoodAndWhetherItWasOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+using list::Pair;
+
+// Review windows on screen.
+std::vector<GtkWindow*> review_windows() {
+  std::vector<GtkWindow*> found;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item; item = item->next) {
+    const char* id = atk_object_get_accessible_id(gtk_widget_get_accessible(GTK_WIDGET(item->data)));
+    if (id && std::string(id) == "winReview" && gtk_widget_get_visible(GTK_WIDGET(item->data)))
+      found.push_back(GTK_WINDOW(item->data));
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
+TEST_F(Quiz, RoundsThatNobodyAnsweredAreKeptForTheReview) {
+  // Steps: "draw" a player; "show N" counts down to pair N (dog, cat, 45);
+  // "skip" starts a new count over a vocable; "reveal"; "A"; "X"; "drop";
+  // "end" ends the round as a drop does, without the X button.
+  struct Case {
+    const char* name;
+    std::vector<std::string> steps;
+    std::vector<Pair> missed;
+    const char* selection = "source";
+  };
+  const Pair dog{"dog", "Hund"}, cat{"cat", "Katze"};
+  const Case cases[] = {
+      {"X after the answer", {"draw", "show 0", "reveal", "X"}, {dog}},
+      {"nothing drawn before the end", {"draw", "end", "draw", "skip", "end"}, {}},
+      {"a new draw gives it up", {"draw", "show 1", "draw"}, {cat}},
+      {"a new count gives it up", {"draw", "show 0", "reveal", "skip", "skip", "end"}, {dog}},
+      {"answered and dropped", {"draw", "show 0", "reveal", "A", "drop", "draw"}, {}},
+      {"awarded, then taken back", {"draw", "show 0", "reveal", "A", "X"}, {dog}},
+      {"each pair once, in the order missed",
+       {"draw", "show 1", "reveal", "X", "draw", "show 0", "draw", "show 1", "draw"},
+       {cat, dog}},
+      {"kept as the list holds it", {"draw", "show 1", "reveal", "X"}, {cat}, "target"},
+  };
+  for (const Case& c : cases) {
+    settings::selection = c.selection;
+    start_team();
+    for (const std::string& step : c.steps) {
+      if (step == "draw") app->btnPlayer->clicked();
+      if (step.starts_with("show ")) {
+        chance = {std::stoul(step.substr(5))};
+        app->btnVocable->clicked();
+        seconds_until_vocable();
+      }
+      if (step == "skip") app->btnVocable->clicked();
+      if (step == "reveal") app->btnTranslation->clicked();
+      if (step == "A") app->btnTeamA->clicked();
+      if (step == "X") app->btnNoTeam->clicked();
+      if (step == "drop") drop(3);
+      if (step == "end") app->on_btnNoTeam_clicked(app->btnNoTeam->gobj());
+    }
+    EXPECT_EQ(app->missed.pairs(), c.missed) << c.name;
+  }
+  // A new game starts with nothing missed.
+  start_team();
+  EXPECT_TRUE(app->missed.pairs().empty());
+}
+
+TEST_F(Quiz, TheVictoryWindowOffersTheReviewOnlyAfterAMissedRound) {
+  for (bool miss : {true, false}) {
+    start_team();
+    if (miss) round_to(app->btnNoTeam);
+    for (int column : {0, 1, 0, 1, 0, 1, 0}) {
+      round_to(column == 0 ? app->btnTeamA : app->btnTeamB);
+      drop(column);
+    }
+    ASSERT_EQ(testing_support::victory_windows().size(), 1u) << miss;
+    GtkWindow* window = testing_support::victory_windows().front();
+    auto* shown = static_cast<victory::Victory*>(form::tied_controller(window));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->btnVictoryReview->get_visible(), miss);
+    if (miss) {
+      EXPECT_EQ(shown->missed, (std::vector<Pair>{{"dog", "Hund"}}));
+      shown->btnVictoryReview->clicked();
+      ASSERT_EQ(review_windows().size(), 1u);
+      EXPECT_EQ(gtk_window_get_transient_for(review_windows().front()), window);
+      // The review stands over the victory window and closes first.
+      gtk_window_close(review_windows().front());
+      pump();
+      EXPECT_TRUE(review_windows().empty());
+      EXPECT_EQ(testing_support::victory_windows().size(), 1u);
+    }
+    gtk_window_close(window);
+    pump();
+    EXPECT_TRUE(testing_support::victory_windows().empty());
+    EXPECT_TRUE(review_windows().empty());
+  }
+}
+
+}  // namespace

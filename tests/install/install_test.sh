@@ -30,7 +30,7 @@ if ! { meson setup "$work/build" "$source_dir" --prefix="$prefix" -Dtests=false 
 fi
 
 data=$prefix/share/dravonel
-for file in ui/game.ui ui/options.ui ui/victory.ui ui/shortcuts.ui ui/settings.ui ui/about.ui ui/editor.ui ui/import.ui ui/dravonel.css \
+for file in ui/game.ui ui/options.ui ui/victory.ui ui/review.ui ui/shortcuts.ui ui/settings.ui ui/about.ui ui/editor.ui ui/import.ui ui/dravonel.css \
             pixmaps/background.jpg pixmaps/victory.png help/index.html help/manual.css help/settings.png \
             icons/org.example.Dravonel.svg \
             sounds/start.wav sounds/drop.wav sounds/victory.wav; do
