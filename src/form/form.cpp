@@ -70,6 +70,18 @@ gpointer tied_controller(GtkWindow* window) {
   return g_object_get_data(G_OBJECT(window), TIED_KEY);
 }
 
+gpointer tied_controller(const char* window_id) {
+  gpointer found = nullptr;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item != nullptr && found == nullptr; item = item->next) {
+    auto* window = GTK_WINDOW(item->data);
+    const gchar* id = gtk_buildable_get_name(GTK_BUILDABLE(window));
+    if (id != nullptr && std::string(id) == window_id) found = tied_controller(window);
+  }
+  g_list_free(toplevels);
+  return found;
+}
+
 void close(Gtk::Window& window) {
   // gtkmm keeps a window with a C++ wrapper alive when the toolkit is asked
   // to destroy it; deleting the wrapper is what destroys it.

@@ -97,6 +97,9 @@ void tie_to(Gtk::Window& window, Controller* controller) {
 // The controller tied to this window, or none.
 gpointer tied_controller(GtkWindow* window);
 
+// The controller tied to the open window of this identifier, or none.
+gpointer tied_controller(const char* window_id);
+
 // Closes a secondary window for good: destroys it, and so deletes the
 // controller tied to it. The window and the controller are gone afterwards,
 // so a handler of that controller calls this last.

@@ -48,16 +48,7 @@ AnswerView* AnswerView::open(Game& app, const ViewPlace& place) {
 }
 
 AnswerView* AnswerView::find_open() {
-  AnswerView* found = nullptr;
-  GList* toplevels = gtk_window_list_toplevels();
-  for (GList* item = toplevels; item != nullptr && found == nullptr; item = item->next) {
-    auto* window = GTK_WINDOW(item->data);
-    const gchar* id = gtk_buildable_get_name(GTK_BUILDABLE(window));
-    if (id != nullptr && std::string(id) == "winAnswer")
-      found = static_cast<AnswerView*>(form::tied_controller(window));
-  }
-  g_list_free(toplevels);
-  return found;
+  return static_cast<AnswerView*>(form::tied_controller("winAnswer"));
 }
 
 void AnswerView::reopen_if_remembered(Game& app) {

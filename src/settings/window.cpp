@@ -43,18 +43,7 @@ Settings* Settings::open(Gtk::Window& transient_window) {
   }
 }
 
-Settings* Settings::find_open() {
-  Settings* found = nullptr;
-  GList* toplevels = gtk_window_list_toplevels();
-  for (GList* item = toplevels; item != nullptr && found == nullptr; item = item->next) {
-    auto* window = GTK_WINDOW(item->data);
-    const gchar* id = gtk_buildable_get_name(GTK_BUILDABLE(window));
-    if (id != nullptr && std::string(id) == "winSettings")
-      found = static_cast<Settings*>(form::tied_controller(window));
-  }
-  g_list_free(toplevels);
-  return found;
-}
+Settings* Settings::find_open() { return static_cast<Settings*>(form::tied_controller("winSettings")); }
 
 Settings::Settings(Gtk::Window& transient_window)
     : form(std::make_unique<form::Form>("settings.ui", handlers, this)) {

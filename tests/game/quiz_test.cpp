@@ -762,18 +762,7 @@ namespace {
 
 using list::Pair;
 
-// Review windows on screen.
-std::vector<GtkWindow*> review_windows() {
-  std::vector<GtkWindow*> found;
-  GList* toplevels = gtk_window_list_toplevels();
-  for (GList* item = toplevels; item; item = item->next) {
-    const char* id = atk_object_get_accessible_id(gtk_widget_get_accessible(GTK_WIDGET(item->data)));
-    if (id && std::string(id) == "winReview" && gtk_widget_get_visible(GTK_WIDGET(item->data)))
-      found.push_back(GTK_WINDOW(item->data));
-  }
-  g_list_free(toplevels);
-  return found;
-}
+std::vector<GtkWindow*> review_windows() { return testing_support::windows_shown("winReview"); }
 
 TEST_F(Quiz, RoundsThatNobodyAnsweredAreKeptForTheReview) {
   // Steps: "draw" a player; "show N" counts down to pair N (dog, cat, 45);

@@ -101,17 +101,7 @@ TEST_P(ListParse, ReadsRecordsAndUnits) {
 INSTANTIATE_TEST_SUITE_P(List, ListParse, ::testing::ValuesIn(PARSE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A unit model as the program builds it.
-struct UnitColumns : Gtk::TreeModelColumnRecord {
-  Gtk::TreeModelColumn<bool> checked;
-  Gtk::TreeModelColumn<Glib::ustring> label;
-  Gtk::TreeModelColumn<Glib::ustring> name;
-  UnitColumns() {
-    add(checked);
-    add(label);
-    add(name);
-  }
-};
+using testing_support::UnitColumns;
 
 struct UnitRow {
   bool checked;

@@ -42,12 +42,12 @@ std::string accessible_name(GtkWidget* widget) {
 
 game::Disk& cell(int x, int y) { return game::disks[(5 - y) * 7 + x]; }
 
-std::vector<GtkWindow*> victory_windows() {
+std::vector<GtkWindow*> windows_shown(const char* window_id) {
   std::vector<GtkWindow*> found;
   GList* toplevels = gtk_window_list_toplevels();
   for (GList* item = toplevels; item; item = item->next) {
     const char* id = atk_object_get_accessible_id(gtk_widget_get_accessible(GTK_WIDGET(item->data)));
-    if (id && std::string(id) == "winVictory" && gtk_widget_get_visible(GTK_WIDGET(item->data)))
+    if (id && std::string(id) == window_id && gtk_widget_get_visible(GTK_WIDGET(item->data)))
       found.push_back(GTK_WINDOW(item->data));
   }
   g_list_free(toplevels);

@@ -31,8 +31,21 @@ inline std::string accessible_name(Gtk::Widget& widget) { return accessible_name
 // The board cell at column x and row y (0 at the bottom).
 game::Disk& cell(int x, int y);
 
-// The victory windows on screen, newest last.
-std::vector<GtkWindow*> victory_windows();
+// The windows of a form on screen, by the window's identifier, newest last.
+std::vector<GtkWindow*> windows_shown(const char* id);
+inline std::vector<GtkWindow*> victory_windows() { return windows_shown("winVictory"); }
+
+// A unit model as the program builds it for the game options.
+struct UnitColumns : Gtk::TreeModelColumnRecord {
+  Gtk::TreeModelColumn<bool> checked;
+  Gtk::TreeModelColumn<Glib::ustring> label;
+  Gtk::TreeModelColumn<Glib::ustring> name;
+  UnitColumns() {
+    add(checked);
+    add(label);
+    add(name);
+  }
+};
 
 // Writes a file, creating its folder.
 void write_text(const std::filesystem::path& path, const std::string& text);

@@ -20,16 +20,7 @@ using testing_support::pump;
 
 namespace {
 
-struct UnitColumns : Gtk::TreeModelColumnRecord {
-  Gtk::TreeModelColumn<bool> checked;
-  Gtk::TreeModelColumn<Glib::ustring> label;
-  Gtk::TreeModelColumn<Glib::ustring> name;
-  UnitColumns() {
-    add(checked);
-    add(label);
-    add(name);
-  }
-};
+using testing_support::UnitColumns;
 
 const std::vector<Pair> MISSED = {{"dog", "Hund"}, {"<b>owl</b> & co", "Eule"}, {"cat", "Katze"}};
 const std::string DATE = "2026-12-15";
