@@ -546,6 +546,30 @@ TEST_F(Quiz, KeysPlayATeamRoundThroughTheSameControls) {
   EXPECT_EQ(app->btnPlayer->get_label(), "?");
 }
 
+// Ctrl+N and Ctrl+Q go through the menu's entries: during a game they ask
+// first, and Back keeps the game as it is.
+TEST_F(Quiz, CtrlNAndCtrlQAskDuringAGame) {
+  start_team();
+  app->btnPlayer->clicked();
+  struct Case {
+    guint key;
+    const char* question;
+  };
+  for (const Case& c : {Case{GDK_KEY_n, "Do you want to abort the current game?"},
+                        Case{GDK_KEY_q, "Do you want to quit the application?"}}) {
+    testing_support::DialogAnswer back(Gtk::RESPONSE_NO);
+    EXPECT_TRUE(press(program(), c.key, GDK_CONTROL_MASK));
+    EXPECT_TRUE(back.answered()) << c.question;
+    EXPECT_EQ(back.text(), c.question);
+    EXPECT_EQ(app->btnPlayer->get_label(), "No. 1") << "the game goes on after Back";
+  }
+  testing_support::DialogAnswer abort(Gtk::RESPONSE_YES);
+  EXPECT_TRUE(press(program(), GDK_KEY_N, GDK_CONTROL_MASK | GDK_SHIFT_MASK)) << "Caps Lock or Shift";
+  EXPECT_TRUE(abort.answered());
+  pump();
+  EXPECT_TRUE(app->btnNewGame->get_visible()) << "the game was aborted";
+}
+
 TEST_F(Quiz, KeysStayWithEntriesPopoversAndDialogs) {
   app->btnNewGame->clicked();
   testing_support::pump_until([this] { return app->popOptions->get_mapped(); });
