@@ -53,9 +53,11 @@ AnswerView* AnswerView::find_open() {
 
 void AnswerView::reopen_if_remembered(Game& app) {
   // After the main window's first frame: the view must not slow the start.
-  Glib::signal_idle().connect_once([&app] {
-    if (const ViewPlace place = read_view_place(); place.open) open(app, place);
-  });
+  Glib::signal_idle().connect_once(sigc::track_obj(
+      [&app] {
+        if (const ViewPlace place = read_view_place(); place.open) open(app, place);
+      },
+      app));
 }
 
 void AnswerView::close_for_program_end() {
@@ -75,16 +77,25 @@ AnswerView::AnswerView(Game& app, const ViewPlace& place)
   FORM_EXPOSE(*form, lblAnswerShown);
   FORM_EXPOSE(*form, lblAnswerKeys);
   form::tie_to(*winAnswer, this);
-  if (place.frame) {
-    std::vector<Frame> monitors;
-    Glib::RefPtr<Gdk::Display> display = winAnswer->get_display();
-    for (int index = 0; index < display->get_n_monitors(); ++index) {
-      Gdk::Rectangle area;
-      display->get_monitor(index)->get_geometry(area);
-      monitors.push_back({area.get_x(), area.get_y(), area.get_width(), area.get_height()});
-    }
-    winAnswer->set_default_size(place.frame->width, place.frame->height);
-    if (place_on_screen(*place.frame, monitors)) winAnswer->move(place.frame->x, place.frame->y);
+  std::vector<Frame> monitors;
+  Glib::RefPtr<Gdk::Display> display = winAnswer->get_display();
+  for (int index = 0; index < display->get_n_monitors(); ++index) {
+    Gdk::Rectangle area;
+    display->get_monitor(index)->get_geometry(area);
+    monitors.push_back({area.get_x(), area.get_y(), area.get_width(), area.get_height()});
+  }
+  if (place.frame) winAnswer->set_default_size(place.frame->width, place.frame->height);
+  if (place.frame && place_on_screen(*place.frame, monitors)) {
+    winAnswer->move(place.frame->x, place.frame->y);
+  } else {
+    Frame main_window;
+    app.winGame->get_position(main_window.x, main_window.y);
+    app.winGame->get_size(main_window.width, main_window.height);
+    int width = 0;
+    int height = 0;
+    winAnswer->get_default_size(width, height);
+    if (const auto beside = place_beside(main_window, width, height, monitors))
+      winAnswer->move(beside->x, beside->y);
   }
   watch_main_window();
   follow();

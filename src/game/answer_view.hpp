@@ -45,6 +45,11 @@ void save_view_place(const ViewPlace& place);
 // of these monitors: a projector that has gone must not take the window along.
 bool place_on_screen(const Frame& frame, const std::vector<Frame>& monitors);
 
+// Where a view of this size first opens: centred on a monitor other than the
+// main window's, since that one is likely the projector. None with one monitor.
+std::optional<Frame> place_beside(const Frame& main_window, int width, int height,
+                                  const std::vector<Frame>& monitors);
+
 // The keys that move the round on from here, one line each.
 std::vector<std::string> next_step_hints(const Offer& offer);
 

@@ -3,6 +3,7 @@
 // ends.
 #include <glib/gstdio.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "game/answer_view.hpp"
@@ -22,6 +23,10 @@ constexpr int LARGEST_SIDE = 20000;
 std::optional<int> value_of(const std::map<std::string, std::string>& keys, const char* key) {
   const auto found = keys.find(key);
   return found == keys.end() ? std::nullopt : settings::parse_int(found->second);
+}
+
+bool contains(const Frame& area, int x, int y) {
+  return x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
 }
 
 }  // namespace
@@ -81,10 +86,19 @@ bool place_on_screen(const Frame& frame, const std::vector<Frame>& monitors) {
   // The middle of the title bar, where the window is taken to move it.
   const int x = frame.x + frame.width / 2;
   const int y = frame.y + 16;
+  return std::any_of(monitors.begin(), monitors.end(),
+                     [x, y](const Frame& monitor) { return contains(monitor, x, y); });
+}
+
+std::optional<Frame> place_beside(const Frame& main_window, int width, int height,
+                                  const std::vector<Frame>& monitors) {
+  const int x = main_window.x + main_window.width / 2;
+  const int y = main_window.y + main_window.height / 2;
   for (const Frame& monitor : monitors)
-    if (x >= monitor.x && x < monitor.x + monitor.width && y >= monitor.y && y < monitor.y + monitor.height)
-      return true;
-  return false;
+    if (!contains(monitor, x, y))
+      return Frame{monitor.x + (monitor.width - width) / 2, monitor.y + (monitor.height - height) / 2, width,
+                   height};
+  return std::nullopt;
 }
 
 }  // namespace game

@@ -73,4 +73,13 @@ TEST(ViewPlaceFile, APlaceOffEveryMonitorIsNotUsed) {
   EXPECT_FALSE(game::place_on_screen(on_laptop, {}));
 }
 
+TEST(ViewPlaceFile, AFirstViewOpensOnAnotherMonitorThanTheMainWindow) {
+  const std::vector<Frame> laptop_and_projector = {{0, 0, 1366, 768}, {1366, 0, 1280, 800}};
+  const Frame on_projector{1500, 20, 1000, 760};
+  const Frame on_laptop{100, 20, 1000, 700};
+  EXPECT_EQ(game::place_beside(on_projector, 500, 400, laptop_and_projector), (Frame{433, 184, 500, 400}));
+  EXPECT_EQ(game::place_beside(on_laptop, 500, 400, laptop_and_projector), (Frame{1756, 200, 500, 400}));
+  EXPECT_EQ(game::place_beside(on_laptop, 500, 400, {{0, 0, 1366, 768}}), std::nullopt) << "one monitor";
+}
+
 }  // namespace
