@@ -9,9 +9,11 @@
 #include <string>
 
 #include "form/form.hpp"
+#include "game/holes.hpp"
 #include "game/missed.hpp"
 #include "game/round.hpp"
 #include "game/score.hpp"
+#include "settings/ground.hpp"
 
 namespace game {
 
@@ -42,6 +44,7 @@ class Game : public Gtk::Application {
   Gtk::Box* boxGame = nullptr;
   Gtk::Grid* gridGameGrid = nullptr;
   std::array<Gtk::Button*, 7> position_buttons{};
+  Holes holes;
 
   // Game control box.
   Gtk::Box* boxGameControl = nullptr;
@@ -150,6 +153,9 @@ class Game : public Gtk::Application {
 
   // The pairs of this game that nobody answered, for the review at its end.
   MissedPairs missed;
+
+  // The light and the disks of the main window's ground.
+  std::optional<settings::Ground> ground;
 
  protected:
   Game();

@@ -18,6 +18,11 @@ void on_disk_button_clicked(GtkButton* button, gpointer app) {
   static_cast<Game*>(app)->on_btnDisk_clicked(button);
 }
 
+gboolean on_disk_draw(GtkWidget* button, cairo_t* cr, gpointer app) {
+  static_cast<Game*>(app)->holes.paint(button, cr);
+  return false;  // the rim, and a disk once played, are drawn over the hole
+}
+
 // The cells of line `line` (0 column, 1 row, 2 rising, 3 falling diagonal)
 // through (x, y), gathered in board order.
 std::vector<const Disk*> gather(int line, int x, int y) {
@@ -55,6 +60,7 @@ void build_disks(Game& app) {
       gtk_widget_set_size_request(button, 120, 120);
       gtk_style_context_add_class(gtk_widget_get_style_context(button), "buttonDisk");
       g_signal_connect(button, "clicked", G_CALLBACK(on_disk_button_clicked), &app);
+      g_signal_connect(button, "draw", G_CALLBACK(on_disk_draw), &app);
       disks.emplace_back(button, std::nullopt, false, x, ROWS - row);
       describe_disk(disks.back());
       gtk_grid_attach(app.gridGameGrid->gobj(), button, x, row, 1, 1);

@@ -3,11 +3,13 @@
 
 #include <gtkmm.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "form/form.hpp"
 #include "list/vocabulary.hpp"
+#include "settings/ground.hpp"
 
 namespace victory {
 
@@ -30,6 +32,9 @@ class Victory {
   Gtk::Label* lblVictoryBottom = nullptr;
   Gtk::Label* lblVictoryScore = nullptr;
   Gtk::Button* btnVictoryReview = nullptr;
+
+  // The light and the disks of the window's ground.
+  std::optional<settings::Ground> ground;
 
   // The pairs for the review, as the game left them.
   const std::vector<list::Pair> missed;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/board.hpp"
 #include "settings/paths.hpp"
 #include "settings/style.hpp"
 #include "support/fixtures.hpp"
@@ -109,8 +110,7 @@ std::set<guint32> left_edge_colours(Gtk::Window& window, int width, int height) 
 
 // The running program has installed the stylesheet: the main window's own
 // background is painted from it, and its picture, the grainy tile, is found
-// and drawn. The gradients over the tile vary the colour by themselves, so
-// the tile is drawn alone in a window whose style keeps nothing else of the
+// and drawn, also alone in a window whose style keeps nothing else of the
 // shipped rule; a picture that cannot be loaded leaves one flat colour.
 TEST_F(StyleGame, BackgroundResolvesAfterStart) {
   const std::string picture = (fs::path(settings::PIXMAPS_DIR) / "background.jpg").string();
@@ -134,6 +134,55 @@ TEST_F(StyleGame, BackgroundResolvesAfterStart) {
                            " background-repeat: repeat; }");
   tile_only.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_USER);
   EXPECT_GT(left_edge_colours(tile_only, 64, 256).size(), 1u);
+}
+
+// The main window drawn whole, as the screen shows it.
+Cairo::RefPtr<Cairo::ImageSurface> draw_window(Gtk::Window& window) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, window.get_allocated_width(),
+                                             window.get_allocated_height());
+  gtk_widget_draw(GTK_WIDGET(window.gobj()), Cairo::Context::create(surface)->cobj());
+  surface->flush();
+  return surface;
+}
+
+// The mean of red, green and blue over the square of `half` pixels each
+// side of (x, y): a patch evens out the grain of the tile.
+double brightness(const Cairo::RefPtr<Cairo::ImageSurface>& surface, int x, int y, int half = 0) {
+  double sum = 0;
+  int count = 0;
+  for (int row = y - half; row <= y + half; ++row) {
+    for (int column = x - half; column <= x + half; ++column) {
+      const unsigned char* pixel = surface->get_data() + row * surface->get_stride() + column * 4;
+      sum += pixel[0] + pixel[1] + pixel[2];
+      count += 3;
+    }
+  }
+  return sum / count;
+}
+
+// The program paints the ground's light and the holes of the board under
+// the widgets, where the stylesheet lays only a tile and the cells' rims.
+// The light is darkest at the bottom corners; an empty cell is a light hole
+// whose upper edge lies in shade.
+TEST_F(StyleGame, GroundAndHolesArePaintedUnderTheContent) {
+  Gtk::Window& window = *program().winGame;
+  const auto picture = draw_window(window);
+
+  int box_x = 0, box_y = 0;
+  program().boxGame->translate_coordinates(window, 0, 0, box_x, box_y);
+  const int box_height = program().boxGame->get_allocated_height();
+  const double upper_left = brightness(picture, box_x + 8, box_y + box_height / 10, 5);
+  const double lower_left = brightness(picture, box_x + 8, box_y + box_height - 10, 5);
+  EXPECT_GT(upper_left - lower_left, 5) << upper_left << " " << lower_left;
+
+  Gtk::Widget& cell = *Glib::wrap(game::disks.front().button);
+  int cell_x = 0, cell_y = 0;
+  cell.translate_coordinates(window, 0, 0, cell_x, cell_y);
+  const int centre_x = cell_x + cell.get_allocated_width() / 2;
+  const double middle = brightness(picture, centre_x, cell_y + cell.get_allocated_height() / 2, 2);
+  const double upper_edge = brightness(picture, centre_x, cell_y + 6);
+  EXPECT_GT(middle, 220);
+  EXPECT_GT(middle - upper_edge, 25) << middle << " " << upper_edge;
 }
 
 }  // namespace
