@@ -29,9 +29,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # ------------------------------------------------------------ background.jpg
-# The grainy ground of the main window, a small tile that the stylesheet
-# repeats; the stylesheet's gradients give it its light, its vignette and its
-# faint large disks. The grain is neutral grey noise blended in soft-light, so
+# The grainy ground of the game's windows, a small tile that the stylesheet
+# repeats; the program paints the light and the faint large disks over it
+# (src/settings/ground.cpp). The grain is neutral grey noise blended in soft-light, so
 # the tile keeps the one colour on average and repeats without seams.
 "$im" -size 128x128 xc:'#808080' -seed 7 -attenuate 0.35 +noise Gaussian \
     -colorspace Gray -virtual-pixel tile -blur 0x0.6 "$work/bg-grain.png"

@@ -80,35 +80,39 @@ Ground::Ground(Gtk::Window& window) {
   Gtk::Widget* area = window.get_child();
   painting_ = area->signal_draw().connect(
       [this, area](const Cairo::RefPtr<Cairo::Context>& cr) {
-        const int width = area->get_allocated_width();
-        const int height = area->get_allocated_height();
-        if (width <= 0 || height <= 0) return false;
-        const int picture_width = (width + REDUCTION - 1) / REDUCTION;
-        const int picture_height = (height + REDUCTION - 1) / REDUCTION;
-        if (!picture_ || width != width_ || height != height_) {
-          // Made like the window's own surface, so that it stays with the
-          // display and is not sent again with every frame.
-          picture_ = Cairo::Surface::create(cr->get_target(), Cairo::CONTENT_COLOR_ALPHA,
-                                            picture_width, picture_height);
-          auto picture_cr = Cairo::Context::create(picture_);
-          picture_cr->scale(static_cast<double>(picture_width) / width,
-                            static_cast<double>(picture_height) / height);
-          draw_ground(picture_cr, width, height);
-          width_ = width;
-          height_ = height;
-        }
-        auto pattern = Cairo::SurfacePattern::create(picture_);
-        pattern->set_filter(Cairo::FILTER_BILINEAR);
-        pattern->set_extend(Cairo::EXTEND_PAD);
-        cr->save();
-        cr->scale(static_cast<double>(width) / picture_width,
-                  static_cast<double>(height) / picture_height);
-        cr->set_source(pattern);
-        cr->paint();
-        cr->restore();
+        paint(*area, cr);
         return false;  // the content is drawn over it
       },
       false);
+}
+
+void Ground::paint(Gtk::Widget& area, const Cairo::RefPtr<Cairo::Context>& cr) {
+  const int width = area.get_allocated_width();
+  const int height = area.get_allocated_height();
+  if (width <= 0 || height <= 0) return;
+  const int picture_width = (width + REDUCTION - 1) / REDUCTION;
+  const int picture_height = (height + REDUCTION - 1) / REDUCTION;
+  if (!picture_ || width != width_ || height != height_) {
+    // Made like the window's own surface, so that it stays with the display
+    // and is not sent again with every frame.
+    picture_ = Cairo::Surface::create(cr->get_target(), Cairo::CONTENT_COLOR_ALPHA, picture_width,
+                                      picture_height);
+    auto picture_cr = Cairo::Context::create(picture_);
+    picture_cr->scale(static_cast<double>(picture_width) / width,
+                      static_cast<double>(picture_height) / height);
+    draw_ground(picture_cr, width, height);
+    width_ = width;
+    height_ = height;
+  }
+  auto pattern = Cairo::SurfacePattern::create(picture_);
+  pattern->set_filter(Cairo::FILTER_BILINEAR);
+  pattern->set_extend(Cairo::EXTEND_PAD);
+  cr->save();
+  cr->scale(static_cast<double>(width) / picture_width,
+            static_cast<double>(height) / picture_height);
+  cr->set_source(pattern);
+  cr->paint();
+  cr->restore();
 }
 
 }  // namespace settings

@@ -6,6 +6,7 @@
 #include <sigc++/connection.h>
 
 namespace Gtk {
+class Widget;
 class Window;
 }
 
@@ -27,6 +28,8 @@ class Ground {
   Ground& operator=(const Ground&) = delete;
 
  private:
+  void paint(Gtk::Widget& area, const Cairo::RefPtr<Cairo::Context>& cr);
+
   sigc::connection painting_;
   Cairo::RefPtr<Cairo::Surface> picture_;  // at a quarter of the size below
   int width_ = 0;

@@ -275,6 +275,9 @@ def case_answer_view_follows_a_round(suite):
         start_quiz_game(program, TEAM_PAGE)
         main = program.main_xid()
         p.menu_entry(program, "menuAnswerView")
+        # Keys wait while the menu is open, and it closes with an animation.
+        menu_button = program.by_id("menbtnGame")
+        d.poll(lambda: not {"checked", "pressed"} & d.states(menu_button), what="the menu to close")
         view = d.poll(lambda: program.showing_window("winAnswer"), what="the answer view")
         view_xid = p.other_xid(program, {main})
         d.poll(lambda: answer_view_text(program, "lblAnswerKeys") == "Space: draw the player",

@@ -68,7 +68,8 @@ class Quiz : public GameTest {
     app->entTeamA->set_text("Owls");
     app->entTeamB->set_text("Foxes");
     program().options_form->get<Gtk::Button>("btnOptionsApply")->clicked();
-    pump();
+    // The options close with an animation, and keys wait until they have.
+    testing_support::pump_until([this] { return !app->popOptions->get_visible(); });
     cues.clear();
   }
   void start_team() { start(0); }

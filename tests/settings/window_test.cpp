@@ -201,12 +201,13 @@ TEST_F(SettingsWindow, LargerFontRestylesTheMainWindowAndBackWithOneStylesheet) 
   settings::Settings& window = open();
   GObject* first = G_OBJECT(settings::installed_stylesheet()->gobj());
   g_object_add_weak_pointer(first, reinterpret_cast<gpointer*>(&first));
+  // The toolkit restyles the window in its next frame.
   window.swtLargerFont->set_active(true);
-  pump();
+  testing_support::pump_until([&] { return drop_button_font_size() != before; });
   EXPECT_TRUE(settings::larger_font);
   EXPECT_GT(drop_button_font_size(), before);
   window.swtLargerFont->set_active(false);
-  pump();
+  testing_support::pump_until([&] { return drop_button_font_size() == before; });
   EXPECT_FALSE(settings::larger_font);
   EXPECT_EQ(drop_button_font_size(), before);
   // The first stylesheet was taken off the screen, not buried under others.
