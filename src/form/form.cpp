@@ -88,4 +88,19 @@ void close(Gtk::Window& window) {
   delete &window;
 }
 
+void close_on_escape(Gtk::Window& window, std::function<void()> close) {
+  using Close = std::function<void()>;
+  GtkAccelGroup* accelerators = gtk_accel_group_new();
+  GClosure* closure = g_cclosure_new_swap(
+      G_CALLBACK(+[](Close* action) {
+        (*action)();
+        return TRUE;
+      }),
+      new Close(std::move(close)), +[](gpointer action, GClosure*) { delete static_cast<Close*>(action); });
+  gtk_accel_group_connect(accelerators, GDK_KEY_Escape, static_cast<GdkModifierType>(0),
+                          static_cast<GtkAccelFlags>(0), closure);
+  gtk_window_add_accel_group(window.gobj(), accelerators);
+  g_object_unref(accelerators);
+}
+
 }  // namespace form

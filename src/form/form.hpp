@@ -8,6 +8,7 @@
 #include <gtkmm/builder.h>
 #include <gtkmm/window.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -104,5 +105,9 @@ gpointer tied_controller(const char* window_id);
 // controller tied to it. The window and the controller are gone afterwards,
 // so a handler of that controller calls this last.
 void close(Gtk::Window& window);
+
+// Escape, without modifiers, does what `close` does: a secondary window's
+// controller passes what its close button does.
+void close_on_escape(Gtk::Window& window, std::function<void()> close);
 
 }  // namespace form

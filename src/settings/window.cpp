@@ -78,17 +78,9 @@ Settings::Settings(Gtk::Window& transient_window)
 }
 
 void add_keyboard_accelerators(Settings& controller) {
-  GtkAccelGroup* accelerators = gtk_accel_group_new();
-  GClosure* closure = g_cclosure_new_swap(
-      G_CALLBACK(+[](Settings* self) {
-        self->on_winSettings_delete_event(GTK_WIDGET(self->winSettings->gobj()), nullptr);
-        return TRUE;
-      }),
-      &controller, nullptr);
-  gtk_accel_group_connect(accelerators, GDK_KEY_Escape, static_cast<GdkModifierType>(0),
-                          static_cast<GtkAccelFlags>(0), closure);
-  gtk_window_add_accel_group(controller.winSettings->gobj(), accelerators);
-  g_object_unref(accelerators);
+  form::close_on_escape(*controller.winSettings, [&controller] {
+    controller.on_winSettings_delete_event(GTK_WIDGET(controller.winSettings->gobj()), nullptr);
+  });
 }
 
 void set_filter_for_file_button(Gtk::FileChooser& filebutton) {

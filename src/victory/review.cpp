@@ -8,21 +8,6 @@ namespace {
 
 enum Column { VOCABLE = 0, TRANSLATION = 1 };
 
-// Escape closes the review as it closes the victory window.
-void close_on_escape(Review& controller) {
-  GtkAccelGroup* accelerators = gtk_accel_group_new();
-  GClosure* closure = g_cclosure_new_swap(G_CALLBACK(+[](Review* self) {
-                                            self->on_winReview_delete_event(GTK_WIDGET(self->winReview->gobj()),
-                                                                            nullptr);
-                                            return TRUE;
-                                          }),
-                                          &controller, nullptr);
-  gtk_accel_group_connect(accelerators, GDK_KEY_Escape, static_cast<GdkModifierType>(0),
-                          static_cast<GtkAccelFlags>(0), closure);
-  gtk_window_add_accel_group(controller.winReview->gobj(), accelerators);
-  g_object_unref(accelerators);
-}
-
 }  // namespace
 
 const std::vector<form::Handler> Review::handlers = {
@@ -59,7 +44,10 @@ Review::Review(Gtk::Window& transient_window, const std::vector<list::Pair>& pai
     row.set_value(TRANSLATION, Glib::ustring(pair.translation));
   }
   form::tie_to(*winReview, this);
-  close_on_escape(*this);
+  // Escape closes the review as it closes the victory window.
+  form::close_on_escape(*winReview, [this] {
+    on_winReview_delete_event(GTK_WIDGET(winReview->gobj()), nullptr);
+  });
   winReview->set_transient_for(transient_window);
   winReview->show();
 }

@@ -46,17 +46,9 @@ Victory::Victory(Gtk::Window& transient_window, const std::string& score,
 }
 
 void add_keyboard_accelerators(Victory& controller) {
-  GtkAccelGroup* accelerators = gtk_accel_group_new();
-  GClosure* closure = g_cclosure_new_swap(
-      G_CALLBACK(+[](Victory* self) {
-        self->on_winVictory_delete_event(GTK_WIDGET(self->winVictory->gobj()), nullptr);
-        return TRUE;
-      }),
-      &controller, nullptr);
-  gtk_accel_group_connect(accelerators, GDK_KEY_Escape, static_cast<GdkModifierType>(0),
-                          static_cast<GtkAccelFlags>(0), closure);
-  gtk_window_add_accel_group(controller.winVictory->gobj(), accelerators);
-  g_object_unref(accelerators);
+  form::close_on_escape(*controller.winVictory, [&controller] {
+    controller.on_winVictory_delete_event(GTK_WIDGET(controller.winVictory->gobj()), nullptr);
+  });
 }
 
 void Victory::on_winVictory_show(GtkWidget*) {
