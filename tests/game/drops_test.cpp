@@ -209,7 +209,9 @@ TEST_F(Drops, TheGamesSettingAloneDecidesOverSound) {
   // No sound device under test: the cue gets past the switch and fails
   // further on, quietly.
   Gtk::Settings::get_default()->property_gtk_enable_event_sounds() = false;
-  EXPECT_NE(game::start_wav(settings::SOUNDS_DIR + "/drop.wav"), CA_ERROR_DISABLED);
+  const int answer = game::start_wav(settings::SOUNDS_DIR + "/drop.wav");
+  EXPECT_NE(answer, CA_ERROR_DISABLED);
+  EXPECT_NE(answer, CA_ERROR_NOTAVAILABLE) << "the sound library is loaded with the first cue";
   Gtk::Settings::get_default()->property_gtk_enable_event_sounds() = true;
   game::play_sound("drop.wav");
 }
