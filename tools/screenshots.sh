@@ -41,7 +41,7 @@ if [ ! -x "$driver" ] || [ "$source_dir/tools/screenshot-scene.cpp" -nt "$driver
   # shellcheck disable=SC2046
   g++ -std=c++20 -O1 "${flags[@]}" -I"$source_dir/src" -I"$build" \
     "$source_dir/tools/screenshot-scene.cpp" -o "$driver" "$build/src/libdravonel.a" \
-    $(pkg-config --cflags --libs gtkmm-3.0 libcanberra-gtk3)
+    $(pkg-config --cflags --libs gtkmm-3.0 gmodule-no-export-2.0)
 fi
 
 mkdir -p "$out"
