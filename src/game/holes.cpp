@@ -48,7 +48,7 @@ void draw_hole(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height, i
   cr->restore();
 }
 
-void Holes::paint(GtkWidget* cell, cairo_t* c_cr) {
+void Holes::paint(GtkWidget* cell, cairo_t* cr) {
   const int width = gtk_widget_get_allocated_width(cell);
   const int height = gtk_widget_get_allocated_height(cell);
   GtkStyleContext* style = gtk_widget_get_style_context(cell);
@@ -56,18 +56,19 @@ void Holes::paint(GtkWidget* cell, cairo_t* c_cr) {
   gtk_style_context_get_border(style, gtk_style_context_get_state(style), &border);
   const int rim = border.top;
   if (width <= 2 * rim || height <= 2 * rim) return;
-  auto cr = Cairo::RefPtr<Cairo::Context>(new Cairo::Context(c_cr));
 
   const auto size = std::make_tuple(width, height, rim);
   if (pictures_.size() >= SIZES_KEPT && !pictures_.contains(size)) pictures_.clear();
   Cairo::RefPtr<Cairo::Surface>& picture = pictures_[size];
   if (!picture) {
     // Made like the window's own surface, so that it stays with the display.
-    picture = Cairo::Surface::create(cr->get_target(), Cairo::CONTENT_COLOR_ALPHA, width, height);
+    picture = Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(cairo_surface_create_similar(
+        cairo_get_target(cr), CAIRO_CONTENT_COLOR_ALPHA, width, height), true));
     draw_hole(Cairo::Context::create(picture), width, height, rim);
   }
-  cr->set_source(picture, 0, 0);
-  cr->paint();
+  // Every cell on every frame: the plain calls allocate nothing.
+  cairo_set_source_surface(cr, picture->cobj(), 0, 0);
+  cairo_paint(cr);
 }
 
 }  // namespace game

@@ -104,13 +104,12 @@ void Ground::paint(Gtk::Widget& area, const Cairo::RefPtr<Cairo::Context>& cr) {
     width_ = width;
     height_ = height;
   }
-  auto pattern = Cairo::SurfacePattern::create(picture_);
-  pattern->set_filter(Cairo::FILTER_BILINEAR);
-  pattern->set_extend(Cairo::EXTEND_PAD);
   cr->save();
   cr->scale(static_cast<double>(width) / picture_width,
             static_cast<double>(height) / picture_height);
-  cr->set_source(pattern);
+  cairo_set_source_surface(cr->cobj(), picture_->cobj(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr->cobj()), CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(cairo_get_source(cr->cobj()), CAIRO_EXTEND_PAD);
   cr->paint();
   cr->restore();
 }
