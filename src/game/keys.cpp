@@ -101,8 +101,12 @@ bool keys_held_elsewhere(Game& app) {
   if (app.menbtnGame->get_active() || app.popDisk->get_visible()) return true;
   if (app.popOptions && app.popOptions->get_visible()) return true;
   GtkWidget* focus = gtk_window_get_focus(app.winGame->gobj());
-  return focus != nullptr &&
-         (GTK_IS_EDITABLE(focus) || gtk_widget_get_ancestor(focus, GTK_TYPE_POPOVER) != nullptr);
+  if (focus == nullptr) return false;
+  // A closed popover keeps the focus on the entry or menu item last used;
+  // it holds no keys then.
+  if (GtkWidget* popover = gtk_widget_get_ancestor(focus, GTK_TYPE_POPOVER))
+    return gtk_widget_get_visible(popover);
+  return GTK_IS_EDITABLE(focus);
 }
 
 bool perform(Game& app, const KeyAction& action) {

@@ -580,6 +580,8 @@ TEST_F(Quiz, KeysStayWithEntriesPopoversAndDialogs) {
   EXPECT_FALSE(app->full_screen);
   game::close_popover(*app->popOptions);
   testing_support::pump_until([this] { return !app->popOptions->get_visible(); });
+  app->winGame->set_focus(*app->entTeamA);
+  EXPECT_FALSE(game::keys_held_elsewhere(program())) << "a closed popover holds no keys";
 
   start_team();
   EXPECT_FALSE(game::keys_held_elsewhere(program()));
