@@ -50,7 +50,8 @@ void set_accessible_ids(GtkBuilder* builder) {
 
 Form::Form(const std::string& file, const std::vector<Handler>& handlers, gpointer controller)
     : builder(Gtk::Builder::create()),
-      file_name((std::filesystem::path(settings::UI_DIR) / file).string()) {
+      file_name((std::filesystem::path(settings::UI_DIR) / file).string()),
+      controller_(controller) {
   GError* error = nullptr;
   if (!gtk_builder_add_from_file(builder->gobj(), file_name.c_str(), &error)) {
     std::string message = file_name + ": " + (error ? error->message : "cannot be loaded");
@@ -64,6 +65,15 @@ Form::Form(const std::string& file, const std::vector<Handler>& handlers, gpoint
   for (const Handler& handler : handlers)
     if (!binding.used.count(handler.name)) unused_handlers.emplace_back(handler.name);
   set_accessible_ids(builder->gobj());
+}
+
+Form::~Form() {
+  if (controller_ == nullptr) return;
+  GSList* objects = gtk_builder_get_objects(builder->gobj());
+  for (GSList* item = objects; item != nullptr; item = item->next)
+    g_signal_handlers_disconnect_matched(item->data, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                         controller_);
+  g_slist_free(objects);
 }
 
 gpointer tied_controller(GtkWindow* window) {

@@ -51,6 +51,12 @@ class Form {
   // Loads UI_DIR/file_name and connects every declared handler to the
   // controller through the table. Throws FormError.
   Form(const std::string& file_name, const std::vector<Handler>& handlers, gpointer controller);
+  // Disconnects the controller's handlers: a window with a C++ wrapper
+  // outlives its builder, and its late events must not reach a controller
+  // that is gone.
+  ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
 
   Glib::RefPtr<Gtk::Builder> builder;
   std::string file_name;
@@ -73,6 +79,9 @@ class Form {
 
   // Handler names of the table that the form never declares.
   std::vector<std::string> unused_handlers;
+
+ private:
+  gpointer controller_;
 };
 
 // Gives a controller member the object of the same identifier.

@@ -267,6 +267,22 @@ TEST_F(GameTest, DestroyingTheWindowWritesNamesAndLists) {
   EXPECT_TRUE(fs::exists(settings::VOC_LISTS_FILE));
 }
 
+// The main window's wrapper keeps it alive after the program object is gone;
+// an event that the display sends late must find no handler of it.
+TEST_F(GameTest, LateEventsOfTheMainWindowOutliveNoHandler) {
+  run_with([] {});
+  Gtk::Window* window = app->winGame;
+  window->hide();  // which lets the application go
+  app.reset();
+  GdkEvent* event = gdk_event_new(GDK_WINDOW_STATE);
+  event->window_state.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window->gobj()))));
+  event->window_state.changed_mask = GDK_WINDOW_STATE_FULLSCREEN;
+  event->window_state.new_window_state = GDK_WINDOW_STATE_FULLSCREEN;
+  gtk_widget_event(GTK_WIDGET(window->gobj()), event);
+  gdk_event_free(event);
+  form::close(*window);
+}
+
 TEST_F(GameTest, ClosingTheWindowEndsTheProgramAndWritesBothFiles) {
   game::team_names = {"Owls"};
   run_with([this] {

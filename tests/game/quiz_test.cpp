@@ -495,6 +495,7 @@ bool press(Gtk::Window& window, guint key, guint state = 0) {
   event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
   event->key.keyval = key;
   event->key.state = state;
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
   const bool handled = gtk_widget_event(GTK_WIDGET(window.gobj()), event);
   gdk_event_free(event);
   return handled;

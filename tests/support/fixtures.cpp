@@ -163,8 +163,9 @@ void GameTest::TearDown() {
     GtkWindowGroup* group = gtk_window_get_group(app->winGame->gobj());
     for (int i = 0; i < 8; ++i)
       if (GtkWidget* grab = gtk_window_group_get_current_grab(group)) gtk_grab_remove(grab);
-    // Through the form: a test may have destroyed the window already.
-    if (app->form) gtk_widget_destroy(GTK_WIDGET(gtk_builder_get_object(app->form->builder->gobj(), "winGame")));
+    // The toolkit keeps a window with a C++ wrapper when asked to destroy
+    // it; deleting the wrapper destroys it.
+    form::close(*app->winGame);
     pump();
     app.reset();
   }
