@@ -46,6 +46,29 @@ int drop_row_height() {
   return minimum_size(stand_in).height;
 }
 
+// At least the height of the hidden row of drop buttons, from their style
+// alone: laying out the arrow loads its large bold font, which the first
+// frame does not need. Twice the font's size holds any line of it.
+int drop_row_bound() {
+  Gtk::Button stand_in;
+  const Glib::RefPtr<Gtk::StyleContext> style = stand_in.get_style_context();
+  style->add_class("buttonPosition");
+  const Pango::FontDescription font = style->get_font();
+  double font_px = static_cast<double>(font.get_size()) / PANGO_SCALE;
+  if (!font.get_size_is_absolute()) {
+    const double dpi = stand_in.get_screen()->get_resolution();
+    font_px *= (dpi > 0 ? dpi : 96.0) / 72.0;
+  }
+  int min_height = 0;
+  gtk_style_context_get(style->gobj(), gtk_style_context_get_state(style->gobj()), "min-height", &min_height, nullptr);
+  const Gtk::Border padding = style->get_padding();
+  const Gtk::Border border = style->get_border();
+  const Gtk::Border margin = style->get_margin();
+  return std::max(min_height, static_cast<int>(2 * font_px) + 1) + padding.get_top() +
+         padding.get_bottom() + border.get_top() + border.get_bottom() + margin.get_top() +
+         margin.get_bottom();
+}
+
 }  // namespace
 
 int disk_gap(int disk_size) { return std::max(2, (disk_size * 8 + DISK_SIZE / 2) / DISK_SIZE); }
@@ -81,7 +104,7 @@ int current_disk_size() {
   return width;
 }
 
-Extent measure_chrome(Game& app) {
+Extent measure_chrome(Game& app, DropRow drop_row_measure) {
   const int disk = current_disk_size();
   const int gap = static_cast<int>(app.gridGameGrid->get_row_spacing());
   const int column_gap = static_cast<int>(app.gridGameGrid->get_column_spacing());
@@ -92,7 +115,9 @@ Extent measure_chrome(Game& app) {
   if (app.boxGameControl->get_visible())
     overflow = std::max(0, minimum_size(*app.boxGameControl).height - board.height);
   const bool drop_row_shows = position_buttons[0]->get_visible();
-  const int drop_row = drop_row_shows ? 0 : drop_row_height();
+  const int drop_row = drop_row_shows                             ? 0
+                       : drop_row_measure == DropRow::measured ? drop_row_height()
+                                                               : drop_row_bound();
   const int gaps_down = drop_row_shows ? ROWS : ROWS - 1;
   return {window.width - COLUMNS * disk - (COLUMNS - 1) * column_gap,
           window.height - overflow + drop_row - ROWS * disk - gaps_down * gap};
@@ -123,8 +148,10 @@ bool fit_board(Game& app, const Gdk::Rectangle& area) {
   if (disks.empty()) return false;
   // Beyond the board's own size only in full screen, where the screen is the limit.
   const int largest = app.full_screen ? area.get_height() : DISK_SIZE;
-  const int size =
-      disk_size_for({area.get_width(), area.get_height()}, measure_chrome(app), largest);
+  const Extent room{area.get_width(), area.get_height()};
+  // Where the board fits whole even with the bound, the exact row changes nothing.
+  int size = disk_size_for(room, measure_chrome(app, DropRow::bound), largest);
+  if (size < largest) size = disk_size_for(room, measure_chrome(app, DropRow::measured), largest);
   if (size == current_disk_size()) return false;
   set_disk_size(app, size);
   return true;

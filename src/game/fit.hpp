@@ -37,10 +37,14 @@ int disk_size_for(Extent area, Extent chrome, int largest);
 // keeps its top left corner in it.
 Gdk::Point keep_inside(const Gdk::Rectangle& window, const Gdk::Rectangle& area);
 
+// How a hidden row of drop buttons is counted: laid out as it will show, or
+// by a bound on its height that needs no font.
+enum class DropRow { measured, bound };
+
 // The chrome of the main window as it stands, measured at the disks' current
 // size. The row of drop buttons counts while it is hidden too, so that the
 // board keeps its size when a game starts.
-Extent measure_chrome(Game& app);
+Extent measure_chrome(Game& app, DropRow drop_row = DropRow::measured);
 
 int current_disk_size();
 

@@ -213,6 +213,18 @@ TEST_P(FitLayout, WindowFitsEveryClassroomScreenAndGrowsBack) {
   EXPECT_FALSE(game::fit_board(program(), Gdk::Rectangle(0, 0, 2560, 1440)));
 }
 
+// The start counts the hidden row of drop buttons by a bound from its style;
+// a bound below the row's height would let a window that fits only with it
+// keep the board's full size.
+TEST_P(FitLayout, HiddenDropRowIsBoundedFromItsStyle) {
+  ASSERT_FALSE(game::position_buttons[0]->get_visible());
+  const Extent measured = game::measure_chrome(program(), game::DropRow::measured);
+  const Extent bound = game::measure_chrome(program(), game::DropRow::bound);
+  EXPECT_EQ(bound.width, measured.width);
+  EXPECT_GE(bound.height, measured.height);
+  EXPECT_LE(bound.height, measured.height + 60) << "a loose bound shrinks boards that fit";
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, FitLayout,
                          testing::Values(Layout{0, 0, false}, Layout{1, 1, false},
                                          Layout{0, 1, true}, Layout{1, 0, true}),
