@@ -189,10 +189,10 @@ bool read_config_file(const IniFile& config) {
   return rewrite;
 }
 
-bool save_config_file(Gtk::Window* parent) {
+bool save_config_file(Gtk::Window* parent, const FileCalls& calls) {
   // Through a temporary file and a rename: an interrupted write leaves the
   // old file whole instead of a half-written one that would lose every value.
-  const std::string failure = write_file_atomically(CONFIG_FILE, config_text());
+  const std::string failure = write_file_atomically(CONFIG_FILE, config_text(), calls);
   if (failure.empty()) return true;
 
   // A folder that refuses a new file is a folder the user may not write to,
@@ -221,7 +221,10 @@ void get_settings() {
   std::error_code error;
   fs::create_directories(fs::u8path(CONFIG_DIR), error);
   default_settings();
-  save_config_file();
+  // Nothing to flush: defaults that a power cut loses are written again at
+  // the next start, and the flushes cost a new user's first start a few
+  // milliseconds.
+  save_config_file(nullptr, unflushed_file_calls());
 }
 
 }  // namespace settings

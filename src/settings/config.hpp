@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "settings/text.hpp"
+
 namespace Gtk {
 class Window;
 }
@@ -51,6 +53,7 @@ void default_settings();
 bool read_config_file(const IniFile& config);
 // Writes the current values. On failure a dialog over `parent` says so, or
 // without a parent one line on standard error. Answers whether it wrote.
-bool save_config_file(Gtk::Window* parent = nullptr);
+bool save_config_file(Gtk::Window* parent = nullptr,
+                      const FileCalls& calls = system_file_calls());
 
 }  // namespace settings

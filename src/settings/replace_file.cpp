@@ -42,6 +42,7 @@ int flush_call(int fd) { return ::fsync(fd); }
 int close_call(int fd) { return ::close(fd); }
 int rename_call(const char* from, const char* to) { return ::rename(from, to); }
 #endif
+int no_flush(int) { return 0; }
 
 std::string folder_of(const std::string& path) {
   gchar* folder = g_path_get_dirname(path.c_str());
@@ -76,13 +77,15 @@ bool write_all(const FileCalls& calls, int fd, std::string_view content) {
 
 // Makes a rename in the folder last through a power cut. A folder that
 // cannot be flushed still holds the new file, so this never fails the write.
-void flush_folder(const std::string& folder) {
+void flush_folder(const FileCalls& calls, const std::string& folder) {
 #ifndef _WIN32
+  if (calls.flush == no_flush) return;
   const int fd = g_open(folder.c_str(), O_RDONLY | O_DIRECTORY, 0);
   if (fd < 0) return;
-  ::fsync(fd);
+  calls.flush(fd);
   ::close(fd);
 #else
+  (void)calls;
   (void)folder;
 #endif
 }
@@ -91,6 +94,11 @@ void flush_folder(const std::string& folder) {
 
 const FileCalls& system_file_calls() {
   static const FileCalls calls{write_call, flush_call, close_call, rename_call};
+  return calls;
+}
+
+const FileCalls& unflushed_file_calls() {
+  static const FileCalls calls{write_call, no_flush, close_call, rename_call};
   return calls;
 }
 
@@ -129,7 +137,7 @@ std::string write_file_atomically(const std::string& path, std::string_view cont
     g_remove(temporary.c_str());
     return "write";
   }
-  flush_folder(folder);
+  flush_folder(calls, folder);
   return "";
 }
 

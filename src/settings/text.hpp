@@ -54,6 +54,9 @@ struct FileCalls {
   int (*rename)(const char* from, const char* to);
 };
 const FileCalls& system_file_calls();
+// The same without the flushes of the file and its folder: for a file whose
+// loss in a power cut costs nothing, as defaults that are written again.
+const FileCalls& unflushed_file_calls();
 
 // Replaces a file at once or not at all: writes a new temporary file with a
 // unique name beside the target, flushes it, gives it the old file's

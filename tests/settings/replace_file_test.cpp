@@ -73,6 +73,15 @@ TEST_F(ReplaceFile, EveryFailingStepKeepsTheOldFileAndLeavesNothing) {
   }
 }
 
+// Defaults that the next start writes again go without the flushes, but
+// through the same temporary file and rename.
+TEST_F(ReplaceFile, UnflushedCallsReplaceTheTextAsWhole) {
+  write_text(target, OLD);
+  EXPECT_EQ(replace(settings::unflushed_file_calls()), "");
+  const std::map<std::string, std::string> expected = {{"list.csv", NEW}};
+  EXPECT_EQ(contents(), expected);
+}
+
 TEST_F(ReplaceFile, PlacesWhereNothingCanBeWritten) {
   struct Case {
     const char* name;
