@@ -60,13 +60,12 @@ int drop_row_bound() {
     font_px *= (dpi > 0 ? dpi : 96.0) / 72.0;
   }
   int min_height = 0;
-  gtk_style_context_get(style->gobj(), gtk_style_context_get_state(style->gobj()), "min-height", &min_height, nullptr);
-  const Gtk::Border padding = style->get_padding();
-  const Gtk::Border border = style->get_border();
-  const Gtk::Border margin = style->get_margin();
-  return std::max(min_height, static_cast<int>(2 * font_px) + 1) + padding.get_top() +
-         padding.get_bottom() + border.get_top() + border.get_bottom() + margin.get_top() +
-         margin.get_bottom();
+  gtk_style_context_get(style->gobj(), gtk_style_context_get_state(style->gobj()), "min-height",
+                        &min_height, nullptr);
+  auto vertical = [](const Gtk::Border& sides) { return sides.get_top() + sides.get_bottom(); };
+  return std::max(min_height, static_cast<int>(2 * font_px) + 1) +
+         vertical(style->get_padding()) + vertical(style->get_border()) +
+         vertical(style->get_margin());
 }
 
 }  // namespace
@@ -149,9 +148,11 @@ bool fit_board(Game& app, const Gdk::Rectangle& area) {
   // Beyond the board's own size only in full screen, where the screen is the limit.
   const int largest = app.full_screen ? area.get_height() : DISK_SIZE;
   const Extent room{area.get_width(), area.get_height()};
-  // Where the board fits whole even with the bound, the exact row changes nothing.
+  // Where the board fits whole even with the bound, the exact row changes
+  // nothing; a row on show is measured as it is either way.
   int size = disk_size_for(room, measure_chrome(app, DropRow::bound), largest);
-  if (size < largest) size = disk_size_for(room, measure_chrome(app, DropRow::measured), largest);
+  if (size < largest && !position_buttons[0]->get_visible())
+    size = disk_size_for(room, measure_chrome(app, DropRow::measured), largest);
   if (size == current_disk_size()) return false;
   set_disk_size(app, size);
   return true;

@@ -79,7 +79,6 @@ bool write_all(const FileCalls& calls, int fd, std::string_view content) {
 // cannot be flushed still holds the new file, so this never fails the write.
 void flush_folder(const FileCalls& calls, const std::string& folder) {
 #ifndef _WIN32
-  if (calls.flush == no_flush) return;
   const int fd = g_open(folder.c_str(), O_RDONLY | O_DIRECTORY, 0);
   if (fd < 0) return;
   calls.flush(fd);
