@@ -102,10 +102,10 @@ bool keys_held_elsewhere(Game& app) {
   if (app.popOptions && app.popOptions->get_visible()) return true;
   GtkWidget* focus = gtk_window_get_focus(app.winGame->gobj());
   if (focus == nullptr) return false;
-  // A closed popover keeps the focus on the entry or menu item last used;
-  // it holds no keys then.
+  // A closed popover keeps the focus on the entry or menu item last used; it
+  // holds no keys then, nor while it fades out (it gives up its grab at once).
   if (GtkWidget* popover = gtk_widget_get_ancestor(focus, GTK_TYPE_POPOVER))
-    return gtk_widget_get_visible(popover);
+    return gtk_widget_get_visible(popover) && gtk_widget_has_grab(popover);
   return GTK_IS_EDITABLE(focus);
 }
 

@@ -751,6 +751,23 @@ TEST_F(AnswerViewTest, ItsKeysDriveTheGame) {
   EXPECT_EQ(seen(view).keys, "Space: draw the player");
 }
 
+TEST_F(AnswerViewTest, ItsKeysWorkWhileTheMenuFadesOut) {
+  start_team();
+  Gtk::Settings::get_default()->property_gtk_enable_animations() = true;
+  auto* menu = program().form->get<Gtk::Popover>("popMenu");
+  app->menbtnGame->set_active(true);
+  testing_support::pump_until([menu] { return menu->get_mapped(); });
+  auto* entry = program().form->get<Gtk::Button>("menuAnswerView");
+  entry->grab_focus();
+  entry->clicked();
+  game::AnswerView* view = game::AnswerView::find_open();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(menu->get_visible()) << "the menu still fades out";
+  chance = {0};
+  EXPECT_TRUE(press(*view->winAnswer, GDK_KEY_space));
+  EXPECT_EQ(app->btnPlayer->get_label(), "No. 1");
+}
+
 TEST_F(AnswerViewTest, ClassicModeShowsNoQuiz) {
   game::AnswerView& view = open_view();
   start(2);
