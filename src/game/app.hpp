@@ -141,6 +141,9 @@ class Game : public Gtk::Application {
   // The window covers its monitor, as the window manager last reported.
   bool full_screen = false;
 
+  // The monitor whose work area the board was last fitted to.
+  GdkMonitor* fitted_monitor = nullptr;
+
   static const std::vector<form::Handler> handlers;
 
   // The quiz round's countdown and its source of chance; tests replace the

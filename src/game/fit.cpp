@@ -128,12 +128,17 @@ void set_disk_size(Game& app, int disk_size) {
   app.gridGameGrid->set_column_spacing(disk_gap(disk_size));
 }
 
-Gdk::Rectangle screen_area(Game& app) {
+GdkMonitor* window_monitor(Game& app) {
   GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(app.winGame->gobj()));
   GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(app.winGame->gobj()));
   GdkMonitor* monitor = window ? gdk_display_get_monitor_at_window(display, window)
                                : gdk_display_get_primary_monitor(display);
-  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  return monitor ? monitor : gdk_display_get_monitor(display, 0);
+}
+
+Gdk::Rectangle screen_area(Game& app) {
+  GdkMonitor* monitor = window_monitor(app);
+  app.fitted_monitor = monitor;
   GdkRectangle area{0, 0, DISK_SIZE * COLUMNS, DISK_SIZE * ROWS};
   if (monitor == nullptr) return Gdk::Rectangle(&area);
   if (app.full_screen)
@@ -172,8 +177,8 @@ void refit_window(Game& app, bool keep_inside_area) {
 }
 
 void place_window(Game& app) {
-  fit_board(app, screen_area(app));
   const Gdk::Rectangle area = screen_area(app);
+  fit_board(app, area);
   const Extent size = minimum_size(*app.winGame);
   const Gdk::Rectangle centred(area.get_x() + (area.get_width() - size.width) / 2,
                                area.get_y() + (area.get_height() - size.height) / 2, size.width,
@@ -200,6 +205,9 @@ void place_window(Game& app) {
 bool Game::on_winGame_configure_event(GtkWidget*, GdkEventConfigure* event) {
   const bool resized = event->width != winGame->get_allocated_width() ||
                        event->height != winGame->get_allocated_height();
+  // A move within the monitor changes nothing, and each reading of the work
+  // area costs the display several round trips: a drag sends many moves.
+  if (!resized && window_monitor(*this) == fitted_monitor) return false;
   refit_window(*this, resized);
   return false;
 }

@@ -51,8 +51,11 @@ int current_disk_size();
 // Gives the 42 disks this size and the board the gaps that go with it.
 void set_disk_size(Game& app, int disk_size);
 
+// The monitor that shows the main window; before it is shown, the primary one.
+GdkMonitor* window_monitor(Game& app);
+
 // The work area of the monitor that shows the main window; the whole monitor
-// in full screen.
+// in full screen. Remembers the monitor as the one the board is fitted to.
 Gdk::Rectangle screen_area(Game& app);
 
 // Sizes the disks for the window to fit `area`. True when their size changed.
