@@ -118,6 +118,8 @@ void Game::load_main_window() {
   FORM_EXPOSE(f, btnNoTeam);
   FORM_EXPOSE(f, popDisk);
   ground.emplace(*winGame);
+  ground->cast_shadow(*gridGameGrid);
+  ground->cast_shadow(*boxGameControl);
   for (int column = 0; column < 7; ++column)
     position_buttons[column] = f.get<Gtk::Button>(("btnPosition" + std::to_string(column)).c_str());
   // A window that opened on a monitor of another scale takes its sizes.

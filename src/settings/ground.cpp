@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 namespace settings {
 
@@ -12,6 +14,12 @@ namespace {
 
 // The picture's size in pixels against the window's.
 constexpr int REDUCTION = 4;
+
+// A cast shadow: how far under its box, how blurred (as a stylesheet's blur
+// radius, twice the deviation of the blur) and how dark.
+constexpr double SHADOW_OFFSET = 12;
+constexpr double SHADOW_BLUR = 32;
+constexpr double SHADOW_OPACITY = 0.55;
 
 // A disk's place: its box's size in parts of the window's width and height,
 // and the box's position as in CSS (0 at the left or top edge, 1 at the right
@@ -69,7 +77,86 @@ void draw_light(const Cairo::RefPtr<Cairo::Context>& cr, double width, double he
   cr->fill();
 }
 
+void rounded_box(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double width,
+                 double height, double radius) {
+  radius = std::min({radius, width / 2, height / 2});
+  cr->begin_new_sub_path();
+  cr->arc(x + width - radius, y + radius, radius, -M_PI / 2, 0);
+  cr->arc(x + width - radius, y + height - radius, radius, 0, M_PI / 2);
+  cr->arc(x + radius, y + height - radius, radius, M_PI / 2, M_PI);
+  cr->arc(x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+  cr->close_path();
+}
+
+// One pass of a box blur over `count` bytes `step` apart: each becomes the
+// mean of the `reach` bytes each side of it and itself, nothing beyond the ends.
+void blur_line(unsigned char* first, int count, std::ptrdiff_t step, int reach,
+               std::vector<int>& values) {
+  values.resize(count);
+  for (int i = 0; i < count; ++i) values[i] = first[i * step];
+  const int span = 2 * reach + 1;
+  int sum = 0;
+  for (int i = 0; i <= reach && i < count; ++i) sum += values[i];
+  for (int i = 0; i < count; ++i) {
+    first[i * step] = static_cast<unsigned char>((sum + span / 2) / span);
+    if (i + reach + 1 < count) sum += values[i + reach + 1];
+    if (i - reach >= 0) sum -= values[i - reach];
+  }
+}
+
+// How far each of the three box blurs that come close to a Gaussian blur of
+// this deviation reaches each side.
+int blur_reach(double deviation) {
+  return static_cast<int>(std::lround((std::sqrt(4 * deviation * deviation + 1) - 1) / 2));
+}
+
+void blur(const Cairo::RefPtr<Cairo::ImageSurface>& mask, int reach) {
+  if (reach < 1) return;
+  mask->flush();
+  unsigned char* data = mask->get_data();
+  const int stride = mask->get_stride();
+  const int width = mask->get_width();
+  const int height = mask->get_height();
+  std::vector<int> values;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int row = 0; row < height; ++row) blur_line(data + row * stride, width, 1, reach, values);
+    for (int column = 0; column < width; ++column) blur_line(data + column, height, stride, reach, values);
+  }
+  mask->mark_dirty();
+}
+
+int border_radius(Gtk::Widget& widget) {
+  GtkStyleContext* style = widget.get_style_context()->gobj();
+  int radius = 0;
+  gtk_style_context_get(style, gtk_style_context_get_state(style), "border-radius", &radius, nullptr);
+  return radius;
+}
+
 }  // namespace
+
+Cairo::RefPtr<Cairo::ImageSurface> shadow_mask(int width, int height, double scale,
+                                               const std::vector<ShadowBox>& boxes) {
+  // Blurred with a margin all round, as a shadow past the window's edge
+  // still darkens the ground inside it.
+  const int reach = blur_reach(SHADOW_BLUR / 2 * scale);
+  const int margin = 3 * reach;
+  auto blurred = Cairo::ImageSurface::create(Cairo::FORMAT_A8, width + 2 * margin, height + 2 * margin);
+  auto cr = Cairo::Context::create(blurred);
+  cr->translate(margin, margin);
+  cr->scale(scale, scale);
+  for (const ShadowBox& box : boxes)
+    rounded_box(cr, box.x, box.y + SHADOW_OFFSET, box.width, box.height, box.radius);
+  cr->fill();
+  blur(blurred, reach);
+
+  auto mask = Cairo::ImageSurface::create(Cairo::FORMAT_A8, width, height);
+  auto mask_cr = Cairo::Context::create(mask);
+  mask_cr->set_source(blurred, -margin, -margin);
+  mask_cr->set_operator(Cairo::OPERATOR_SOURCE);
+  mask_cr->paint();
+  mask->flush();
+  return mask;
+}
 
 void draw_ground(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height) {
   for (const Disk& disk : DISKS) draw_disk(cr, disk, width, height);
@@ -86,13 +173,28 @@ Ground::Ground(Gtk::Window& window) {
       false);
 }
 
+void Ground::cast_shadow(Gtk::Widget& widget) { casters_.push_back(&widget); }
+
 void Ground::paint(Gtk::Widget& area, const Cairo::RefPtr<Cairo::Context>& cr) {
-  const int width = area.get_allocated_width();
-  const int height = area.get_allocated_height();
+  // The child's border lies outside its allocation but inside the window's
+  // content, all of which the ground covers.
+  const int border = GTK_IS_CONTAINER(area.gobj())
+                         ? static_cast<int>(gtk_container_get_border_width(GTK_CONTAINER(area.gobj())))
+                         : 0;
+  const int width = area.get_allocated_width() + 2 * border;
+  const int height = area.get_allocated_height() + 2 * border;
   if (width <= 0 || height <= 0) return;
+  std::vector<ShadowBox> shadows;
+  for (Gtk::Widget* caster : casters_) {
+    int x = 0;
+    int y = 0;
+    if (!caster->get_is_drawable() || !caster->translate_coordinates(area, 0, 0, x, y)) continue;
+    shadows.push_back({x + border, y + border, caster->get_allocated_width(),
+                       caster->get_allocated_height(), border_radius(*caster)});
+  }
   const int picture_width = (width + REDUCTION - 1) / REDUCTION;
   const int picture_height = (height + REDUCTION - 1) / REDUCTION;
-  if (!picture_ || width != width_ || height != height_) {
+  if (!picture_ || width != width_ || height != height_ || shadows != shadows_) {
     // Made like the window's own surface, so that it stays with the display
     // and is not sent again with every frame.
     picture_ = Cairo::Surface::create(cr->get_target(), Cairo::CONTENT_COLOR_ALPHA, picture_width,
@@ -101,10 +203,21 @@ void Ground::paint(Gtk::Widget& area, const Cairo::RefPtr<Cairo::Context>& cr) {
     picture_cr->scale(static_cast<double>(picture_width) / width,
                       static_cast<double>(picture_height) / height);
     draw_ground(picture_cr, width, height);
+    if (!shadows.empty()) {
+      picture_cr->set_identity_matrix();
+      picture_cr->set_source_rgba(0, 0, 0, SHADOW_OPACITY);
+      picture_cr->mask(shadow_mask(picture_width, picture_height,
+                                   static_cast<double>(picture_width) / width, shadows),
+                       0, 0);
+    }
     width_ = width;
     height_ = height;
+    shadows_ = std::move(shadows);
   }
   cr->save();
+  cr->translate(-border, -border);
+  cr->rectangle(0, 0, width, height);
+  cr->clip();
   cr->scale(static_cast<double>(width) / picture_width,
             static_cast<double>(height) / picture_height);
   cairo_set_source_surface(cr->cobj(), picture_->cobj(), 0, 0);

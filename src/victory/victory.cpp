@@ -35,6 +35,7 @@ Victory::Victory(Gtk::Window& transient_window, const std::string& score,
   FORM_EXPOSE(*form, lblVictoryScore);
   FORM_EXPOSE(*form, btnVictoryReview);
   ground.emplace(*winVictory);
+  ground->cast_shadow(*imgVictory->get_parent());  // the card
   btnVictoryReview->set_visible(!missed.empty());
   // Plain text: the team names are the users' own.
   lblVictoryScore->set_text(score);

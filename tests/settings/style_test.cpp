@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/board.hpp"
+#include "settings/ground.hpp"
 #include "settings/paths.hpp"
 #include "settings/style.hpp"
 #include "support/fixtures.hpp"
@@ -183,6 +184,57 @@ TEST_F(StyleGame, GroundAndHolesArePaintedUnderTheContent) {
   const double upper_edge = brightness(picture, centre_x, cell_y + 6);
   EXPECT_GT(middle, 220);
   EXPECT_GT(middle - upper_edge, 25) << middle << " " << upper_edge;
+}
+
+
+// The board's shadow falls on the ground below it, darkest near its edge,
+// where the ground alone darkens downwards. The toolkit draws no shadow of
+// its own but redraws the ground as far as the shadow reaches.
+TEST_F(StyleGame, TheBoardCastsItsShadowOnTheGround) {
+  Gtk::Window& window = *program().winGame;
+  Gtk::Widget& board = *program().gridGameGrid;
+  const auto picture = draw_window(window);
+  int board_x = 0, board_y = 0;
+  board.translate_coordinates(window, 0, 0, board_x, board_y);
+  const int centre_x = board_x + board.get_allocated_width() / 2;
+  const int bottom = board_y + board.get_allocated_height();
+  const double near = brightness(picture, centre_x, bottom + 4, 2);
+  const double far = brightness(picture, centre_x, bottom + 15, 2);
+  EXPECT_LT(near, far - 2) << near << " " << far;
+
+  GtkAllocation clip;
+  gtk_widget_get_clip(GTK_WIDGET(board.gobj()), &clip);
+  EXPECT_GE(clip.y + clip.height, board.get_allocation().get_y() + board.get_allocated_height() + 40)
+      << "the ground under the whole shadow is redrawn when the board moves";
+}
+
+// The darkness of a shadow mask at (x, y), from 0 to 1.
+double shade(const Cairo::RefPtr<Cairo::ImageSurface>& mask, int x, int y) {
+  return mask->get_data()[y * mask->get_stride() + x] / 255.0;
+}
+
+// A box of 400 by 300 window pixels, drawn at a quarter of the size: its
+// shadow falls 12 pixels low and fades out over the blur's reach, also where
+// the box stands at the window's edge.
+TEST(GroundShadow, FallsUnderTheBoxAndFadesOut) {
+  const settings::ShadowBox box{100, 100, 400, 300, 28};
+  const auto mask = settings::shadow_mask(150, 125, 0.25, {box});
+  const int centre_x = (100 + 200) / 4;
+  EXPECT_NEAR(shade(mask, centre_x, (100 + 150) / 4), 1.0, 0.01) << "under the middle of the box";
+  // 16 pixels (a deviation of the blur) outside the box's edge.
+  const double above = shade(mask, centre_x, (100 - 16) / 4);
+  const double below = shade(mask, centre_x, (400 + 16) / 4);
+  const double beside = shade(mask, (500 + 16) / 4, (100 + 150) / 4);
+  EXPECT_GT(below, beside + 0.1) << "the shadow falls low";
+  EXPECT_GT(beside, above + 0.05);
+  EXPECT_GT(beside, 0.05);
+  EXPECT_LT(beside, 0.35);
+  EXPECT_EQ(shade(mask, centre_x, 2), 0.0) << "none 80 pixels past the blur";
+  EXPECT_EQ(shade(mask, 2, 2), 0.0);
+
+  // The same box cut by the window's right edge is as dark along it.
+  const auto cut = settings::shadow_mask(125, 125, 0.25, {box});
+  EXPECT_NEAR(shade(cut, 124, (100 + 150) / 4), shade(mask, 124, (100 + 150) / 4), 0.01);
 }
 
 }  // namespace
