@@ -44,7 +44,7 @@ enum class DropRow { measured, bound };
 // The chrome of the main window as it stands, measured at the disks' current
 // size. The row of drop buttons counts while it is hidden too, so that the
 // board keeps its size when a game starts.
-Extent measure_chrome(Game& app, DropRow drop_row = DropRow::measured);
+Extent measure_chrome(Game& app, DropRow drop_row);
 
 int current_disk_size();
 
