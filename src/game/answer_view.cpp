@@ -34,11 +34,8 @@ std::vector<std::string> next_step_hints(const Offer& offer) {
   return hints;
 }
 
-AnswerView* AnswerView::open(Game& app, const ViewPlace& place) {
-  if (AnswerView* shown = find_open()) {
-    shown->winAnswer->present();
-    return shown;
-  }
+AnswerView* AnswerView::want(Game& app, const ViewPlace& place) {
+  if (AnswerView* view = find_open()) return view;
   try {
     return new AnswerView(app, place);
   } catch (const form::FormError& error) {
@@ -51,11 +48,19 @@ AnswerView* AnswerView::find_open() {
   return static_cast<AnswerView*>(form::tied_controller("winAnswer"));
 }
 
+void AnswerView::open(Game& app, bool anyway) {
+  AnswerView* view = want(app, read_view_place());
+  if (view == nullptr) return;
+  view->anyway_ = view->anyway_ || anyway;
+  view->settle(true);
+}
+
 void AnswerView::reopen_if_remembered(Game& app) {
   // After the main window's first frame: the view must not slow the start.
   Glib::signal_idle().connect_once(sigc::track_obj(
       [&app] {
-        if (const ViewPlace place = read_view_place(); place.open) open(app, place);
+        if (const ViewPlace place = read_view_place(); place.open)
+          if (AnswerView* view = want(app, place)) view->settle(false);
       },
       app));
 }
@@ -68,7 +73,7 @@ void AnswerView::close_for_program_end() {
 }
 
 AnswerView::AnswerView(Game& app, const ViewPlace& place)
-    : form(std::make_unique<form::Form>("answer.ui", handlers, this)), app_(app) {
+    : form(std::make_unique<form::Form>("answer.ui", handlers, this)), app_(app), place_(place.frame) {
   FORM_EXPOSE(*form, winAnswer);
   FORM_EXPOSE(*form, lblAnswerScore);
   FORM_EXPOSE(*form, lblAnswerPlayer);
@@ -77,29 +82,10 @@ AnswerView::AnswerView(Game& app, const ViewPlace& place)
   FORM_EXPOSE(*form, lblAnswerShown);
   FORM_EXPOSE(*form, lblAnswerKeys);
   form::tie_to(*winAnswer, this);
-  std::vector<Frame> monitors;
-  Glib::RefPtr<Gdk::Display> display = winAnswer->get_display();
-  for (int index = 0; index < display->get_n_monitors(); ++index) {
-    Gdk::Rectangle area;
-    display->get_monitor(index)->get_geometry(area);
-    monitors.push_back({area.get_x(), area.get_y(), area.get_width(), area.get_height()});
-  }
-  if (place.frame) winAnswer->set_default_size(place.frame->width, place.frame->height);
-  if (place.frame && place_on_screen(*place.frame, monitors)) {
-    winAnswer->move(place.frame->x, place.frame->y);
-  } else {
-    Frame main_window;
-    app.winGame->get_position(main_window.x, main_window.y);
-    app.winGame->get_size(main_window.width, main_window.height);
-    int width = 0;
-    int height = 0;
-    winAnswer->get_default_size(width, height);
-    if (const auto beside = place_beside(main_window, width, height, monitors))
-      winAnswer->move(beside->x, beside->y);
-  }
+  if (place_) winAnswer->set_default_size(place_->width, place_->height);
   watch_main_window();
+  watch_monitors();
   follow();
-  winAnswer->show();
 }
 
 AnswerView::~AnswerView() {
@@ -163,12 +149,6 @@ void AnswerView::follow() {
   lblAnswerKeys->set_text(keys);
 }
 
-ViewPlace AnswerView::place(bool open) const {
-  Frame frame;
-  winAnswer->get_position(frame.x, frame.y);
-  winAnswer->get_size(frame.width, frame.height);
-  return {open, frame};
-}
 
 bool AnswerView::on_winAnswer_delete_event(GtkWidget*, GdkEvent*) {
   save_view_place(place(false));
@@ -181,6 +161,10 @@ bool AnswerView::on_winAnswer_key_press_event(GtkWidget*, GdkEventKey* event) {
   return app_.on_winGame_key_press_event(GTK_WIDGET(app_.winGame->gobj()), event);
 }
 
-void Game::on_menuAnswerView_clicked(GtkButton*) { AnswerView::open(*this); }
+void Game::on_menuAnswerView_clicked(GtkButton*) {
+  const bool anyway = AnswerView::needs_consent(*this);
+  if (anyway && !ask(N_("The class will see the answers on this screen."), N_("Show Anyway"))) return;
+  AnswerView::open(*this, anyway);
+}
 
 }  // namespace game

@@ -1,12 +1,13 @@
-// Where the answer view stands: remembered in a small file of its own beside
-// config.ini, read at start and written when the view closes or the program
-// ends.
+// Where the answer view stands: which monitors it may use, and its place,
+// remembered in a small file of its own beside config.ini, read at start and
+// written when the view closes or the program ends.
 #include <glib/gstdio.h>
 
 #include <algorithm>
 #include <iostream>
 
 #include "game/answer_view.hpp"
+#include "game/fit.hpp"
 #include "settings/config.hpp"
 #include "game/state.hpp"
 #include "settings/paths.hpp"
@@ -19,6 +20,7 @@ namespace {
 constexpr char SECTION[] = "AnswerView";
 constexpr int SMALLEST_SIDE = 120;
 constexpr int LARGEST_SIDE = 20000;
+constexpr int TITLE_BAR_MIDDLE = 32;
 
 std::optional<int> value_of(const std::map<std::string, std::string>& keys, const char* key) {
   const auto found = keys.find(key);
@@ -83,22 +85,37 @@ void save_view_place(const ViewPlace& place) {
 }
 
 bool place_on_screen(const Frame& frame, const std::vector<Frame>& monitors) {
-  // The middle of the title bar, where the window is taken to move it.
+  // The middle of the title bar. The frame starts at the window's invisible
+  // shadow border, some 20 pixels above the title bar where there is one.
   const int x = frame.x + frame.width / 2;
-  const int y = frame.y + 16;
+  const int y = frame.y + TITLE_BAR_MIDDLE;
   return std::any_of(monitors.begin(), monitors.end(),
                      [x, y](const Frame& monitor) { return contains(monitor, x, y); });
 }
 
-std::optional<Frame> place_beside(const Frame& main_window, int width, int height,
-                                  const std::vector<Frame>& monitors) {
-  const int x = main_window.x + main_window.width / 2;
-  const int y = main_window.y + main_window.height / 2;
-  for (const Frame& monitor : monitors)
-    if (!contains(monitor, x, y))
-      return Frame{monitor.x + (monitor.width - width) / 2, monitor.y + (monitor.height - height) / 2, width,
-                   height};
-  return std::nullopt;
+bool shows_game(const Frame& monitor, const Frame& game_monitor) {
+  return monitor.x < game_monitor.x + game_monitor.width && game_monitor.x < monitor.x + monitor.width &&
+         monitor.y < game_monitor.y + game_monitor.height && game_monitor.y < monitor.y + monitor.height;
+}
+
+std::optional<ViewSpot> spot_for_view(const std::optional<Frame>& place, int width, int height,
+                                      const Frame& game_monitor, const std::vector<Frame>& monitors,
+                                      bool anyway) {
+  std::vector<int> allowed;
+  for (int index = 0; index < static_cast<int>(monitors.size()); ++index)
+    if (!shows_game(monitors[index], game_monitor)) allowed.push_back(index);
+  if (allowed.empty() && anyway)
+    for (int index = 0; index < static_cast<int>(monitors.size()); ++index) allowed.push_back(index);
+  if (allowed.empty()) return std::nullopt;
+  if (place)
+    for (int index : allowed)
+      if (place_on_screen(*place, {monitors[index]})) return ViewSpot{index, *place};
+  const Frame& monitor = monitors[allowed.front()];
+  const Gdk::Point corner = keep_inside(
+      Gdk::Rectangle(monitor.x + (monitor.width - width) / 2, monitor.y + (monitor.height - height) / 2,
+                     width, height),
+      Gdk::Rectangle(monitor.x, monitor.y, monitor.width, monitor.height));
+  return ViewSpot{allowed.front(), Frame{corner.get_x(), corner.get_y(), width, height}};
 }
 
 }  // namespace game

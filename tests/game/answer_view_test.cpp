@@ -73,13 +73,56 @@ TEST(ViewPlaceFile, APlaceOffEveryMonitorIsNotUsed) {
   EXPECT_FALSE(game::place_on_screen(on_laptop, {}));
 }
 
-TEST(ViewPlaceFile, AFirstViewOpensOnAnotherMonitorThanTheMainWindow) {
-  const std::vector<Frame> laptop_and_projector = {{0, 0, 1366, 768}, {1366, 0, 1280, 800}};
-  const Frame on_projector{1500, 20, 1000, 760};
-  const Frame on_laptop{100, 20, 1000, 700};
-  EXPECT_EQ(game::place_beside(on_projector, 500, 400, laptop_and_projector), (Frame{433, 184, 500, 400}));
-  EXPECT_EQ(game::place_beside(on_laptop, 500, 400, laptop_and_projector), (Frame{1756, 200, 500, 400}));
-  EXPECT_EQ(game::place_beside(on_laptop, 500, 400, {{0, 0, 1366, 768}}), std::nullopt) << "one monitor";
+TEST(AnswerViewSpot, KeepsOffEveryMonitorThatShowsTheGame) {
+  const Frame laptop{0, 0, 1366, 768};
+  const Frame projector{1366, 0, 1280, 800};
+  const Frame small_projector{1366, 0, 1024, 768};
+  const Frame mirror{0, 0, 1366, 768};
+  const Frame side_screen{2646, 0, 1920, 1080};
+  const Frame on_projector{1500, 100, 520, 360};
+  const Frame on_side_screen{3000, 200, 520, 360};
+  using Spot = std::optional<game::ViewSpot>;
+  const Spot laptop_middle = game::ViewSpot{0, {423, 204, 520, 360}};
+  const Spot projector_middle = game::ViewSpot{1, {1746, 220, 520, 360}};
+  struct Case {
+    const char* what;
+    std::optional<Frame> place;
+    Frame game;
+    std::vector<Frame> monitors;
+    bool anyway;
+    Spot spot;
+  };
+  const Case cases[] = {
+      {"game on the projector: the laptop's middle", {}, projector, {laptop, projector}, false, laptop_middle},
+      {"game on the laptop: the projector's middle", {}, laptop, {laptop, projector}, false, projector_middle},
+      {"one monitor: nowhere", {}, laptop, {laptop}, false, {}},
+      {"one monitor, the teacher agreed", {}, laptop, {laptop}, true, laptop_middle},
+      {"the view's monitor unplugged: hidden", on_projector, laptop, {laptop}, false, {}},
+      {"the game's monitor unplugged, the game on the view's: hidden",
+       Frame{100, 100, 520, 360}, laptop, {laptop}, false, {}},
+      {"its monitor back: where it was", on_projector, laptop, {laptop, projector}, false,
+       game::ViewSpot{1, on_projector}},
+      {"back smaller, its title bar beyond it: the middle", Frame{2300, 100, 520, 360}, laptop,
+       {laptop, small_projector}, false, game::ViewSpot{1, {1618, 204, 520, 360}}},
+      {"title bar above every monitor: brought back", Frame{1500, -300, 520, 360}, laptop,
+       {laptop, projector}, false, projector_middle},
+      {"title bar beside every monitor: brought back", Frame{5000, 100, 520, 360}, laptop,
+       {laptop, projector}, false, projector_middle},
+      {"on the game's screen: moved off it", Frame{100, 100, 520, 360}, laptop, {laptop, projector}, false,
+       projector_middle},
+      {"agreed, but a monitor of its own came: moved there", Frame{100, 100, 520, 360}, laptop,
+       {laptop, projector}, true, projector_middle},
+      {"a mirrored projector shows the game too", {}, laptop, {laptop, mirror}, false, {}},
+      {"three monitors: stays on the one it is on", on_side_screen, projector,
+       {laptop, projector, side_screen}, false, game::ViewSpot{2, on_side_screen}},
+      {"larger than the monitor: its corner on it", Frame{5000, 0, 1600, 1000}, projector,
+       {laptop, projector}, false, game::ViewSpot{0, {0, 0, 1600, 1000}}},
+  };
+  for (const Case& c : cases) {
+    const int width = c.place ? c.place->width : 520;
+    const int height = c.place ? c.place->height : 360;
+    EXPECT_EQ(game::spot_for_view(c.place, width, height, c.game, c.monitors, c.anyway), c.spot) << c.what;
+  }
 }
 
 }  // namespace

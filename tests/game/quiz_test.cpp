@@ -681,14 +681,19 @@ TEST_F(Quiz, TheShortcutsWindowOpensFromTheMenuAndWithCtrlQuestionMark) {
   window->hide();
 }
 
-// The teacher's answer view, beside the main window on another screen.
+constexpr char CONSENT[] = "The class will see the answers on this screen.";
+
+// The teacher's answer view, meant for another screen. The test display has
+// one monitor, so the menu asks before it shows the view there.
 class AnswerViewTest : public Quiz {
  protected:
   game::AnswerView& open_view() {
+    testing_support::DialogAnswer show_anyway(Gtk::RESPONSE_YES);
     program().form->get<Gtk::Button>("menuAnswerView")->clicked();
     pump();
+    if (!show_anyway.answered() || show_anyway.text() != CONSENT) throw std::runtime_error("no question");
     game::AnswerView* view = game::AnswerView::find_open();
-    if (view == nullptr) throw std::runtime_error("no answer view");
+    if (view == nullptr || !view->winAnswer->get_visible()) throw std::runtime_error("no answer view");
     return *view;
   }
   struct Seen {
@@ -759,7 +764,9 @@ TEST_F(AnswerViewTest, ItsKeysWorkWhileTheMenuFadesOut) {
   testing_support::pump_until([menu] { return menu->get_mapped(); });
   auto* entry = program().form->get<Gtk::Button>("menuAnswerView");
   entry->grab_focus();
+  testing_support::DialogAnswer show_anyway(Gtk::RESPONSE_YES);
   entry->clicked();
+  ASSERT_TRUE(show_anyway.answered());
   game::AnswerView* view = game::AnswerView::find_open();
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(menu->get_visible()) << "the menu still fades out";
@@ -776,9 +783,19 @@ TEST_F(AnswerViewTest, ClassicModeShowsNoQuiz) {
   EXPECT_EQ(classic.keys, "1 to 7: drop a disk");
 }
 
+TEST_F(AnswerViewTest, BackShowsNoAnswers) {
+  testing_support::DialogAnswer back(Gtk::RESPONSE_NO);
+  program().form->get<Gtk::Button>("menuAnswerView")->clicked();
+  pump();
+  EXPECT_TRUE(back.answered());
+  EXPECT_EQ(back.text(), CONSENT);
+  const game::AnswerView* view = game::AnswerView::find_open();
+  EXPECT_TRUE(view == nullptr || !view->winAnswer->get_visible());
+}
+
 TEST_F(AnswerViewTest, RemembersWhereItStoodAndWhetherItWasOpen) {
   const game::Frame frame{40, 50, 400, 300};
-  game::AnswerView* view = game::AnswerView::open(program(), {true, frame});
+  game::AnswerView* view = game::AnswerView::want(program(), {true, frame});
   ASSERT_NE(view, nullptr);
   pump();
   view->on_winAnswer_delete_event(nullptr, nullptr);
@@ -796,9 +813,12 @@ TEST_F(AnswerViewTest, RemembersWhereItStoodAndWhetherItWasOpen) {
   EXPECT_TRUE(game::read_view_place().open);
   EXPECT_TRUE(std::filesystem::exists(config_dir() / "answer-view.ini"));
 
+  // With one monitor it waits, hidden, for a second one.
   game::AnswerView::reopen_if_remembered(program());
   pump();
-  EXPECT_NE(game::AnswerView::find_open(), nullptr);
+  view = game::AnswerView::find_open();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->winAnswer->get_visible());
 }
 
 }  // namespace
