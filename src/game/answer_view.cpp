@@ -157,7 +157,11 @@ bool AnswerView::on_winAnswer_delete_event(GtkWidget*, GdkEvent*) {
 }
 
 // The teacher's keys work here as on the main window, through its handler.
-bool AnswerView::on_winAnswer_key_press_event(GtkWidget*, GdkEventKey* event) {
+// A view that fills its monitor has no title bar: Escape closes it instead.
+bool AnswerView::on_winAnswer_key_press_event(GtkWidget* window, GdkEventKey* event) {
+  if (filled_monitor_ && event->keyval == GDK_KEY_Escape &&
+      (event->state & gtk_accelerator_get_default_mod_mask()) == 0)
+    return on_winAnswer_delete_event(window, nullptr);
   return app_.on_winGame_key_press_event(GTK_WIDGET(app_.winGame->gobj()), event);
 }
 

@@ -102,6 +102,10 @@ void AnswerView::settle(bool present) {
     gtk_window_fullscreen_on_monitor(winAnswer->gobj(), winAnswer->get_screen()->gobj(), spot->monitor);
     filled_monitor_ = monitor;
   }
+  // Filling a monitor, the answers stand in its middle.
+  const Gtk::Align align = filled_monitor_ ? Gtk::ALIGN_CENTER : Gtk::ALIGN_FILL;
+  winAnswer->get_child()->set_halign(align);
+  winAnswer->get_child()->set_valign(align);
   if (!winAnswer->get_visible()) {
     // Coming back by itself, the view leaves the focus where the teacher has it.
     winAnswer->set_focus_on_map(present);

@@ -68,6 +68,9 @@ TEACHER_SCREEN = (1280, 0, 1024, 768)
 
 CONSENT = "The class will see the answers on this screen."
 
+WESTON_SOCKET = "dravonel-test"
+VIEW_GROUND = "#f6f5f4"  # the theme's window background, the view's ground
+
 
 # ---------------------------------------------------------------------------
 # Monitors
@@ -224,13 +227,68 @@ def case_one_monitor_asks_first(suite):
         program.stop()
 
 
-CASES = [case_view_follows_the_monitors, case_one_monitor_asks_first]
+class WaylandProgram(d.Program):
+    """The program as a Wayland client of the test's weston."""
+
+    def environment(self):
+        env = super().environment()
+        env.pop("DISPLAY", None)
+        env.update(GDK_BACKEND="wayland", WAYLAND_DISPLAY=WESTON_SOCKET)
+        return env
+
+
+def output_windows():
+    """The X windows of weston's two outputs."""
+    return [int(window) for window in
+            d.run(["xdotool", "search", "--class", "^Weston Compositor$"], check=False).stdout.split()]
+
+
+def view_share(suite, window):
+    """The share of an output's pixels in the view's background colour."""
+    shot = d.screenshot(os.path.join(suite.artifacts, f"monitors-wayland-{window}.png"), window)
+    return float(d.run(["convert", shot, "-fuzz", "4%", "-fill", "white", "-opaque", VIEW_GROUND,
+                        "-fill", "black", "+opaque", "white", "-format", "%[fx:mean]", "info:"]).stdout)
+
+
+def case_wayland_view_fills_the_other_output(suite):
+    """Where the program cannot place its windows, the view fills the output
+    that does not show the game; Escape closes it there."""
+    program = WaylandProgram(suite.executable, suite.artifacts, "wayland")
+    try:
+        program.start(wait_for_window=False)
+        program.main_window()
+        d.click(program.by_id("menuAnswerView"))
+        view = d.poll(lambda: view_window(program), what="the answer view")
+        d.poll(lambda: d.extents(view)[2:] == (1280, 800),
+               what=lambda: f"the view to fill an output (extents {d.extents(view)})")
+        outputs = output_windows()
+        shares = d.poll(lambda: (lambda found: sorted(found)[-1] > 0.9 and found)(
+            [view_share(suite, window) for window in outputs]), what="the view on an output")
+        p.expect(min(shares) < 0.5, f"the view on both outputs ({shares})")
+
+        filled = outputs[shares.index(max(shares))]
+        x, y, width, height = d.window_geometry(filled)
+        d.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1"])
+        d.run(["xdotool", "key", "Escape"])
+        d.poll(lambda: view_window(program) is None, what="Escape to close the view")
+        place = program.read_config("answer-view.ini")
+        p.expect("open=false" in place.splitlines(), f"the view remembered as closed ({place!r})")
+    except Exception:
+        program.save_failure_screen()
+        raise
+    finally:
+        program.stop()
+
+
+X11_CASES = [case_view_follows_the_monitors, case_one_monitor_asks_first]
+WAYLAND_CASES = [case_wayland_view_fills_the_other_output]
 
 
 # ---------------------------------------------------------------------------
-# The display: Xorg with two dummy monitors, mutter, a private session
+# The desktops: mutter on Xorg with two dummy monitors; weston with two
+# outputs inside Xvfb
 
-def start_window_manager(artifacts):
+def start_mutter(artifacts):
     log = open(os.path.join(artifacts, "monitors-mutter.log"), "ab")
     manager = subprocess.Popen(["mutter", "--x11", "--replace", "--sm-disable"], stdin=subprocess.DEVNULL,
                                stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
@@ -238,19 +296,36 @@ def start_window_manager(artifacts):
     d.poll(lambda: "window id" in d.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                         check=False).stdout,
            timeout=d.START_TIMEOUT, what="mutter to manage the screen")
+    # mutter sets the outputs up its own way as it starts: the layout comes after.
+    d.run(["xrandr", "--addmode", "DUMMY1", "1024x768"])
+    plug_in()
     return manager
 
 
-def run_inside(executable, artifacts, only):
-    """Inside the private session: the window manager, then the cases."""
-    # mutter sets the outputs up its own way as it starts: the layout comes after.
-    manager = start_window_manager(artifacts)
+def start_weston(artifacts):
+    log = open(os.path.join(artifacts, "monitors-weston.log"), "ab")
+    compositor = subprocess.Popen(["weston", "--backend=x11-backend.so", "--use-pixman", "--output-count=2",
+                                   "--width=1280", "--height=800", f"--socket={WESTON_SOCKET}",
+                                   "--idle-time=0"],
+                                  stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                                  start_new_session=True)
+    log.close()
+    socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], WESTON_SOCKET)
+    d.poll(lambda: os.path.exists(socket) and len(output_windows()) == 2, timeout=d.START_TIMEOUT,
+           what="weston's two outputs")
+    # Both open at the top left corner: side by side, each shows whole.
+    d.run(["xdotool", "windowmove", str(output_windows()[-1]), "1280", "0"])
+    return compositor
+
+
+def run_cases(cases, start_desktop, executable, artifacts, only):
+    """Inside the private session: the desktop, then the cases."""
+    passed = failed = 0
+    desktop = start_desktop(artifacts)
     try:
-        d.run(["xrandr", "--addmode", "DUMMY1", "1024x768"])
         d.init_accessibility()
         suite = p.Suite(executable, artifacts)
-        passed = failed = 0
-        for case in CASES:
+        for case in cases:
             name = case.__name__[len("case_"):]
             if only and name not in only:
                 continue
@@ -259,36 +334,31 @@ def run_inside(executable, artifacts, only):
             else:
                 failed += 1
     finally:
-        manager.terminate()
+        desktop.terminate()
         try:
-            manager.wait(timeout=10)
+            desktop.wait(timeout=10)
         except subprocess.TimeoutExpired:
-            manager.kill()
+            desktop.kill()
     print(f"{passed} passed, {failed} failed", flush=True)
     return 1 if failed else 0
 
 
-def start_xorg(folder):
-    """Starts Xorg with the dummy driver on a free display; answers the
-    process and the display's name once it accepts clients."""
-    config = os.path.join(folder, "dummy.conf")
-    with open(config, "w", encoding="utf-8") as file:
-        file.write(XORG_CONFIG)
+def start_server(command):
+    """Starts an X server on a free display; answers the process and the
+    display's name once it accepts clients."""
     ready, told = os.pipe()
-    server = subprocess.Popen(["Xorg", "-config", config, "-logfile", os.path.join(folder, "xorg.log"),
-                               "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts",
-                               "-displayfd", str(told)],
-                              pass_fds=(told,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+    server = subprocess.Popen(command + ["-displayfd", str(told)], pass_fds=(told,),
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL, start_new_session=True)
     os.close(told)
     number = b""
     try:
         while not number.endswith(b"\n"):
             if not select.select([ready], [], [], d.START_TIMEOUT)[0]:
-                raise AssertionError("Xorg did not start")
+                raise AssertionError(f"{command[0]} did not start")
             chunk = os.read(ready, 16)
             if not chunk:
-                raise AssertionError(f"Xorg ended with {server.wait()}")
+                raise AssertionError(f"{command[0]} ended with {server.wait()}")
             number += chunk
     except AssertionError:
         server.kill()
@@ -299,35 +369,59 @@ def start_xorg(folder):
     return server, f":{number.decode().strip()}"
 
 
+def start_xorg(folder):
+    """Xorg with the dummy driver: two outputs that can be switched off."""
+    config = os.path.join(folder, "dummy.conf")
+    with open(config, "w", encoding="utf-8") as file:
+        file.write(XORG_CONFIG)
+    return start_server(["Xorg", "-config", config, "-logfile", os.path.join(folder, "xorg.log"),
+                         "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts"])
+
+
+def start_xvfb(folder):
+    """Xvfb wide enough for weston's two outputs side by side."""
+    del folder
+    return start_server(["Xvfb", "-screen", "0", "2560x800x24", "-nolisten", "tcp", "-noreset"])
+
+
 CLOSING = re.compile(r"^(\d+) passed, (\d+) failed$")
 
 
-def run_display(executable, artifacts, only):
+def run_display(start, mode, executable, artifacts, only):
+    """Starts a display and runs the cases of `mode` inside it, in a private
+    session with a runtime folder of its own. Answers the counts."""
     folder = tempfile.mkdtemp(prefix="dravonel-monitors-")
     runtime = os.path.join(folder, "runtime")
     os.mkdir(runtime, 0o700)
     server = None
     try:
-        server, display = start_xorg(folder)
-        d.log(f"Xorg with two dummy monitors on {display}")
+        server, display = start(folder)
+        d.log(f"{mode} display on {display}")
         env = dict(os.environ)
         for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE", "WAYLAND_DISPLAY",
-                     "XAUTHORITY"):
+                     "XAUTHORITY", "GDK_BACKEND"):
             env.pop(name, None)
         env.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime)
-        command = ["timeout", "-k", "10", "280", "dbus-run-session", "--", "/usr/bin/python3",
-                   os.path.abspath(__file__), executable, artifacts, "--inside"]
+        command = ["timeout", "-k", "10", "240", "dbus-run-session", "--", "/usr/bin/python3",
+                   os.path.abspath(__file__), executable, artifacts, "--inside", mode]
         if only:
             command += ["--only"] + only
         result = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, text=True)
-        print(result.stdout, end="", flush=True)
-        counted = [CLOSING.match(line) for line in result.stdout.splitlines() if CLOSING.match(line)]
-        if result.returncode != 0 and not counted:
-            print(f"the session ended with {result.returncode} before its cases did")
-            print("0 passed, 1 failed")
-            return 1
-        return result.returncode
+        counts = (0, 0)
+        for line in result.stdout.splitlines():
+            match = CLOSING.match(line)
+            if match:
+                counts = (int(match.group(1)), int(match.group(2)))
+                line = f"  {mode}: {line}"
+            print(line, flush=True)
+        if result.returncode != 0 and counts[1] == 0:
+            print(f"the {mode} session ended with {result.returncode} before its cases did")
+            counts = (counts[0], 1)
+        return counts
+    except AssertionError as error:
+        print(f"no {mode} display: {error}")
+        return 0, 1
     finally:
         if server is not None:
             server.terminate()
@@ -339,11 +433,15 @@ def run_display(executable, artifacts, only):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def missing_tools(*tools):
+    return [tool for tool in tools if not shutil.which(tool)]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program")
     parser.add_argument("artifacts", nargs="?")
-    parser.add_argument("--inside", action="store_true", help="run the cases in the current display")
+    parser.add_argument("--inside", choices=["x11", "wayland"], help="run these cases in the current display")
     parser.add_argument("--only", nargs="*", default=[], help="names of cases to run")
     args = parser.parse_args()
 
@@ -355,16 +453,29 @@ def main():
         print(f"not a program: {executable}")
         print("0 passed, 1 failed")
         return 1
-    if args.inside:
-        return run_inside(executable, artifacts, args.only)
-    missing = [tool for tool in ("Xorg", "mutter", "xrandr", "dbus-run-session") if not shutil.which(tool)]
-    if not os.path.exists(DUMMY_DRIVER):
-        missing.append("xserver-xorg-video-dummy")
-    if os.geteuid() != 0 or missing:
-        print(f"skipped: needs root and {', '.join(missing) or 'nothing more'}")
-        return SKIPPED
-    return run_display(executable, artifacts, args.only)
+    if args.inside == "x11":
+        return run_cases(X11_CASES, start_mutter, executable, artifacts, args.only)
+    if args.inside == "wayland":
+        return run_cases(WAYLAND_CASES, start_weston, executable, artifacts, args.only)
 
+    passed = failed = 0
+    displays = [(start_xorg, "x11", X11_CASES, missing_tools("Xorg", "mutter", "xrandr") +
+                 ([] if os.path.exists(DUMMY_DRIVER) else ["xserver-xorg-video-dummy"]) +
+                 ([] if os.geteuid() == 0 else ["root"])),
+                (start_xvfb, "wayland", WAYLAND_CASES, missing_tools("Xvfb", "weston"))]
+    for start, mode, cases, missing in displays:
+        if args.only and not {case.__name__[len("case_"):] for case in cases} & set(args.only):
+            continue
+        if missing:
+            print(f"{mode}: skipped, needs {', '.join(missing)}")
+            continue
+        counts = run_display(start, mode, executable, artifacts, args.only)
+        passed += counts[0]
+        failed += counts[1]
+    print(f"{passed} passed, {failed} failed", flush=True)
+    if passed + failed == 0:
+        return SKIPPED
+    return 1 if failed else 0
 
 if __name__ == "__main__":
     sys.exit(main())
