@@ -20,7 +20,7 @@ namespace {
 constexpr char SECTION[] = "AnswerView";
 constexpr int SMALLEST_SIDE = 120;
 constexpr int LARGEST_SIDE = 20000;
-constexpr int TITLE_BAR_MIDDLE = 32;
+constexpr int TITLE_BAR_MIDDLE = 20;
 
 std::optional<int> value_of(const std::map<std::string, std::string>& keys, const char* key) {
   const auto found = keys.find(key);
@@ -85,8 +85,7 @@ void save_view_place(const ViewPlace& place) {
 }
 
 bool place_on_screen(const Frame& frame, const std::vector<Frame>& monitors) {
-  // The middle of the title bar. The frame starts at the window's invisible
-  // shadow border, some 20 pixels above the title bar where there is one.
+  // Near the middle of the title bar, which the frame starts with.
   const int x = frame.x + frame.width / 2;
   const int y = frame.y + TITLE_BAR_MIDDLE;
   return std::any_of(monitors.begin(), monitors.end(),

@@ -76,11 +76,13 @@ VIEW_GROUND = "#f6f5f4"  # the theme's window background, the view's ground
 # Monitors
 
 def plug_in():
+    d.log("plugging the second monitor in")
     d.run(["xrandr", "--output", "DUMMY0", "--mode", "1280x800", "--pos", "0x0", "--primary",
            "--output", "DUMMY1", "--mode", "1024x768", "--pos", "1280x0"])
 
 
 def unplug():
+    d.log("unplugging the second monitor")
     d.run(["xrandr", "--output", "DUMMY1", "--off"])
 
 
@@ -105,11 +107,15 @@ def view_window(program):
 
 def title_bar(program):
     """Screen extents of the view's title bar, or None while it is hidden."""
-    window = view_window(program)
-    if window is None:
-        return None
-    head = d.find(window, lambda n: n.get_accessible_id() == "headAnswer")
-    return d.extents(head) if head is not None and d.is_showing(head) else None
+    head = program._ids.get("headAnswer")
+    if head is None:
+        # Looked up in the view alone: the main window's tree is large.
+        window = view_window(program)
+        head = window and d.find(window, lambda n: n.get_accessible_id() == "headAnswer")
+        if not head:
+            return None
+        program._ids["headAnswer"] = head
+    return d.extents(head) if d.is_showing(head) else None
 
 
 def wait_view_on(program, screen, what):
@@ -139,6 +145,7 @@ def active_window():
 
 
 def menu_answer_view(program):
+    d.log("the menu's answer view entry")
     p.menu_entry(program, "menuAnswerView")
     menu_button = program.by_id("menbtnGame")
     d.poll(lambda: not {"checked", "pressed"} & d.states(menu_button), what="the menu to close")
@@ -165,7 +172,8 @@ def remember_view_open(program):
 def case_view_follows_the_monitors(suite):
     """Opens on the teacher's monitor; hides, never onto the game's screen,
     when that monitor is unplugged; comes back without taking the focus when
-    it returns; is remembered as open."""
+    it returns; is remembered as open and reopens there, again without the
+    focus."""
     plug_in()
     program = suite.program("follows")
     try:
@@ -178,7 +186,6 @@ def case_view_follows_the_monitors(suite):
 
         unplug()
         wait_view_hidden(program, "when its monitor is unplugged")
-        suite.shot("monitors-unplugged.png")
 
         d.run(["xdotool", "windowactivate", "--sync", str(main)], check=False)
         plug_in()
@@ -189,6 +196,11 @@ def case_view_follows_the_monitors(suite):
         p.expect_equal(program.wait_exit(), 0, "exit status after Quit")
         place = program.read_config("answer-view.ini")
         p.expect("open=true" in place.splitlines(), f"the view remembered as open ({place!r})")
+
+        program.start()
+        main = program.main_xid()
+        wait_view_on(program, TEACHER_SCREEN, "reopened on the teacher's monitor")
+        p.expect_equal(active_window(), main, "the window with the focus after the view reopened")
     except Exception:
         program.save_failure_screen()
         raise
@@ -215,11 +227,9 @@ def case_one_monitor_asks_first(suite):
         menu_answer_view(program)
         program.answer_alert(check_consent_dialog(program), "Show Anyway")
         wait_view_on(program, GAME_SCREEN, "on the only monitor, as the teacher asked")
-        suite.shot("monitors-one-anyway.png")
 
         plug_in()
         wait_view_on(program, TEACHER_SCREEN, "off the game's screen once a second monitor comes")
-        suite.shot("monitors-second-comes.png")
     except Exception:
         program.save_failure_screen()
         raise
