@@ -121,9 +121,9 @@ class AnswerView {
   void watch_main_window();
   void watch_monitors();
   void follow_soon();
-  // Takes the view's place on screen as its place, unless it stands on the
-  // game's screen without the teacher's consent (a window manager put it
-  // there) or its place cannot be known.
+  // Takes the view's place on screen as its place while its title bar lies
+  // where it may show: not where a window manager put it when its monitor
+  // went, nor on the game's screen without the teacher's consent.
   void keep_place(const Frame& game_monitor, const std::vector<Frame>& monitors);
   ViewPlace place(bool open);
 

@@ -6,8 +6,6 @@
 #include <gdk/gdkwayland.h>
 #endif
 
-#include <algorithm>
-
 #include "game/answer_view.hpp"
 #include "game/app.hpp"
 #include "game/fit.hpp"
@@ -117,10 +115,8 @@ void AnswerView::settle(bool present) {
 void AnswerView::keep_place(const Frame& game_monitor, const std::vector<Frame>& monitors) {
   const std::optional<Frame> frame = live_place(*winAnswer);
   if (!frame) return;
-  const bool on_game_screen = std::any_of(monitors.begin(), monitors.end(), [&](const Frame& monitor) {
-    return shows_game(monitor, game_monitor) && place_on_screen(*frame, {monitor});
-  });
-  if (!on_game_screen || anyway_) place_ = frame;
+  const auto spot = spot_for_view(frame, frame->width, frame->height, game_monitor, monitors, anyway_);
+  if (spot && place_on_screen(*frame, {monitors[spot->monitor]})) place_ = frame;
 }
 
 ViewPlace AnswerView::place(bool open) {

@@ -20,7 +20,10 @@ namespace {
 constexpr char SECTION[] = "AnswerView";
 constexpr int SMALLEST_SIDE = 120;
 constexpr int LARGEST_SIDE = 20000;
-constexpr int TITLE_BAR_MIDDLE = 20;
+// A window's frame starts at the top of its title bar; its height, as the
+// toolkit gives it, leaves the title bar out.
+constexpr int TITLE_BAR_HEIGHT = 46;
+constexpr int TITLE_BAR_MIDDLE = TITLE_BAR_HEIGHT / 2;
 
 std::optional<int> value_of(const std::map<std::string, std::string>& keys, const char* key) {
   const auto found = keys.find(key);
@@ -85,7 +88,6 @@ void save_view_place(const ViewPlace& place) {
 }
 
 bool place_on_screen(const Frame& frame, const std::vector<Frame>& monitors) {
-  // Near the middle of the title bar, which the frame starts with.
   const int x = frame.x + frame.width / 2;
   const int y = frame.y + TITLE_BAR_MIDDLE;
   return std::any_of(monitors.begin(), monitors.end(),
@@ -106,15 +108,21 @@ std::optional<ViewSpot> spot_for_view(const std::optional<Frame>& place, int wid
   if (allowed.empty() && anyway)
     for (int index = 0; index < static_cast<int>(monitors.size()); ++index) allowed.push_back(index);
   if (allowed.empty()) return std::nullopt;
-  if (place)
-    for (int index : allowed)
-      if (place_on_screen(*place, {monitors[index]})) return ViewSpot{index, *place};
-  const Frame& monitor = monitors[allowed.front()];
-  const Gdk::Point corner = keep_inside(
-      Gdk::Rectangle(monitor.x + (monitor.width - width) / 2, monitor.y + (monitor.height - height) / 2,
-                     width, height),
-      Gdk::Rectangle(monitor.x, monitor.y, monitor.width, monitor.height));
-  return ViewSpot{allowed.front(), Frame{corner.get_x(), corner.get_y(), width, height}};
+  const auto kept = std::find_if(allowed.begin(), allowed.end(), [&](int index) {
+    return place && place_on_screen(*place, {monitors[index]});
+  });
+  const int index = kept == allowed.end() ? allowed.front() : *kept;
+  const Frame& monitor = monitors[index];
+  const Frame wanted =
+      kept == allowed.end()
+          ? Frame{monitor.x + (monitor.width - width) / 2,
+                  monitor.y + (monitor.height - height - TITLE_BAR_HEIGHT) / 2, width, height}
+          : *place;
+  // Wholly on its monitor, title bar included: not an edge on the next one.
+  const Gdk::Point corner =
+      keep_inside(Gdk::Rectangle(wanted.x, wanted.y, wanted.width, wanted.height + TITLE_BAR_HEIGHT),
+                  Gdk::Rectangle(monitor.x, monitor.y, monitor.width, monitor.height));
+  return ViewSpot{index, Frame{corner.get_x(), corner.get_y(), wanted.width, wanted.height}};
 }
 
 }  // namespace game

@@ -82,8 +82,8 @@ TEST(AnswerViewSpot, KeepsOffEveryMonitorThatShowsTheGame) {
   const Frame on_projector{1500, 100, 520, 360};
   const Frame on_side_screen{3000, 200, 520, 360};
   using Spot = std::optional<game::ViewSpot>;
-  const Spot laptop_middle = game::ViewSpot{0, {423, 204, 520, 360}};
-  const Spot projector_middle = game::ViewSpot{1, {1746, 220, 520, 360}};
+  const Spot laptop_middle = game::ViewSpot{0, {423, 181, 520, 360}};
+  const Spot projector_middle = game::ViewSpot{1, {1746, 197, 520, 360}};
   struct Case {
     const char* what;
     std::optional<Frame> place;
@@ -103,7 +103,11 @@ TEST(AnswerViewSpot, KeepsOffEveryMonitorThatShowsTheGame) {
       {"its monitor back: where it was", on_projector, laptop, {laptop, projector}, false,
        game::ViewSpot{1, on_projector}},
       {"back smaller, its title bar beyond it: the middle", Frame{2300, 100, 520, 360}, laptop,
-       {laptop, small_projector}, false, game::ViewSpot{1, {1618, 204, 520, 360}}},
+       {laptop, small_projector}, false, game::ViewSpot{1, {1618, 181, 520, 360}}},
+      {"over the edge onto the game's screen: wholly on its own", Frame{1300, 100, 520, 360}, laptop,
+       {laptop, projector}, false, game::ViewSpot{1, {1366, 100, 520, 360}}},
+      {"below the bottom of its monitor: lifted", Frame{1500, 600, 520, 360}, laptop, {laptop, projector},
+       false, game::ViewSpot{1, {1500, 394, 520, 360}}},
       {"title bar above every monitor: brought back", Frame{1500, -300, 520, 360}, laptop,
        {laptop, projector}, false, projector_middle},
       {"title bar beside every monitor: brought back", Frame{5000, 100, 520, 360}, laptop,
