@@ -123,8 +123,9 @@ class AnswerView {
   void follow_soon();
   // Takes the view's place on screen as its place while its title bar lies
   // where it may show: not where a window manager put it when its monitor
-  // went, nor on the game's screen without the teacher's consent.
-  void keep_place(const Frame& game_monitor, const std::vector<Frame>& monitors);
+  // went, nor on the game's screen without the teacher's consent. Answers
+  // where it stands, when that can be known.
+  std::optional<Frame> keep_place(const Frame& game_monitor, const std::vector<Frame>& monitors);
   ViewPlace place(bool open);
 
   Game& app_;

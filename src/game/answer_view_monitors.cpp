@@ -67,7 +67,7 @@ bool AnswerView::needs_consent(Game& app) {
 void AnswerView::settle(bool present) {
   const Screens screens = read_screens(app_);
   game_monitor_ = screens.game_monitor;
-  keep_place(screens.game, screens.monitors);
+  const std::optional<Frame> standing = keep_place(screens.game, screens.monitors);
   int width = 0;
   int height = 0;
   if (place_) {
@@ -89,8 +89,8 @@ void AnswerView::settle(bool present) {
   const Frame& monitor = screens.monitors[spot->monitor];
   if (!shows_game(monitor, screens.game)) anyway_ = false;
   if (places_windows(*winAnswer)) {
-    if (!winAnswer->get_visible()) winAnswer->set_default_size(spot->frame.width, spot->frame.height);
-    if (!winAnswer->get_visible() || spot->frame != place_) winAnswer->move(spot->frame.x, spot->frame.y);
+    if (!standing) winAnswer->set_default_size(spot->frame.width, spot->frame.height);
+    if (spot->frame != standing) winAnswer->move(spot->frame.x, spot->frame.y);
     place_ = spot->frame;
   } else if (anyway_) {
     // On the game's screen by consent: a window the teacher can move aside.
@@ -112,11 +112,12 @@ void AnswerView::settle(bool present) {
   if (present) winAnswer->present();
 }
 
-void AnswerView::keep_place(const Frame& game_monitor, const std::vector<Frame>& monitors) {
+std::optional<Frame> AnswerView::keep_place(const Frame& game_monitor, const std::vector<Frame>& monitors) {
   const std::optional<Frame> frame = live_place(*winAnswer);
-  if (!frame) return;
+  if (!frame) return frame;
   const auto spot = spot_for_view(frame, frame->width, frame->height, game_monitor, monitors, anyway_);
   if (spot && place_on_screen(*frame, {monitors[spot->monitor]})) place_ = frame;
+  return frame;
 }
 
 ViewPlace AnswerView::place(bool open) {
