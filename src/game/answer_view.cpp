@@ -149,7 +149,6 @@ void AnswerView::follow() {
   lblAnswerKeys->set_text(keys);
 }
 
-
 bool AnswerView::on_winAnswer_delete_event(GtkWidget*, GdkEvent*) {
   save_view_place(place(false));
   form::close(*winAnswer);

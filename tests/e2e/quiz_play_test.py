@@ -268,13 +268,16 @@ def answer_view_text(program, ident):
 def case_answer_view_follows_a_round(suite):
     """The teacher's answer view shows the translation as soon as the vocable
     is drawn, while the main window still hides it; its keys drive the game;
-    it opens again where it was at the next start."""
+    it is remembered as open."""
     program = quiz_home(suite, "answer-view")
     try:
         program.start()
         start_quiz_game(program, TEAM_PAGE)
         main = program.main_xid()
         p.menu_entry(program, "menuAnswerView")
+        # This display has one monitor: the view would show on the class's screen.
+        program.answer_alert(program.wait_alert("The class will see the answers on this screen."),
+                             "Show Anyway")
         # Keys wait while the menu is open, and it closes with an animation.
         menu_button = program.by_id("menbtnGame")
         d.poll(lambda: not {"checked", "pressed"} & d.states(menu_button), what="the menu to close")
@@ -303,7 +306,8 @@ def case_answer_view_follows_a_round(suite):
         d.poll(lambda: answer_view_text(program, "lblAnswerShown") == "The class sees the translation.",
                what="the view to note that the class sees it")
 
-        # Quitting with the view open: it opens again at the next start.
+        # Quitting with the view open: it is remembered as open (monitors_test.py
+        # starts the program again, with one monitor and with two).
         p.menu_quit(program)
         alert = program.wait_alert("Do you want to quit the application?")
         d.click(program.dialog_button(alert, "Quit"))
@@ -311,8 +315,6 @@ def case_answer_view_follows_a_round(suite):
         place = program.read_config("answer-view.ini")
         p.expect("open=true" in place.splitlines(), f"the view remembered as open ({place!r})")
         p.expect("open" not in program.read_config("config.ini"), "config.ini keeps its own lines")
-        program.start()
-        d.poll(lambda: program.showing_window("winAnswer"), what="the answer view to open again")
     except Exception:
         program.save_failure_screen()
         raise
