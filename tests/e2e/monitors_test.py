@@ -469,7 +469,7 @@ def main():
         return run_cases(WAYLAND_CASES, start_weston, executable, artifacts, args.only)
 
     passed = failed = 0
-    displays = [(start_xorg, "x11", X11_CASES, missing_tools("Xorg", "mutter", "xrandr") +
+    displays = [(start_xorg, "x11", X11_CASES, missing_tools("Xorg", "mutter", "xrandr", "xprop") +
                  ([] if os.path.exists(DUMMY_DRIVER) else ["xserver-xorg-video-dummy"]) +
                  ([] if os.geteuid() == 0 else ["root"])),
                 (start_xvfb, "wayland", WAYLAND_CASES, missing_tools("Xvfb", "weston"))]
