@@ -56,13 +56,15 @@ void AnswerView::open(Game& app, bool anyway) {
 }
 
 void AnswerView::reopen_if_remembered(Game& app) {
-  // After the main window's first frame: the view must not slow the start.
-  Glib::signal_idle().connect_once(sigc::track_obj(
-      [&app] {
-        if (const ViewPlace place = read_view_place(); place.open)
-          if (AnswerView* view = want(app, place)) view->settle(false);
-      },
-      app));
+  // Once the main window's first frame is on screen: the view must not slow
+  // the start, and on Wayland the program learns only then which monitor
+  // shows the game (before the next frame begins).
+  app.winGame->add_tick_callback([&app, frames = 0](const Glib::RefPtr<Gdk::FrameClock>&) mutable {
+    if (++frames < 2) return true;
+    if (const ViewPlace place = read_view_place(); place.open)
+      if (AnswerView* view = want(app, place)) view->settle(false);
+    return false;
+  });
 }
 
 void AnswerView::close_for_program_end() {

@@ -260,23 +260,37 @@ def view_share(suite, window):
                         "-fill", "black", "+opaque", "white", "-format", "%[fx:mean]", "info:"]).stdout)
 
 
+def wait_view_fills_an_output(suite, program):
+    """Waits until the view fills one of weston's outputs and leaves the
+    other to the game; answers the X window of the output it fills."""
+    view = d.poll(lambda: view_window(program), what="the answer view")
+    d.poll(lambda: d.extents(view)[2:] == (1280, 800),
+           what=lambda: f"the view to fill an output (extents {d.extents(view)})")
+    outputs = output_windows()
+    shares = d.poll(lambda: (lambda found: max(found) > 0.9 and found)(
+        [view_share(suite, window) for window in outputs]), what="the view on an output")
+    p.expect(min(shares) < 0.5, f"the view on both outputs ({shares})")
+    return outputs[shares.index(max(shares))]
+
+
 def case_wayland_view_fills_the_other_output(suite):
     """Where the program cannot place its windows, the view fills the output
-    that does not show the game; Escape closes it there."""
-    program = WaylandProgram(suite.executable, suite.artifacts, "wayland")
+    that does not show the game, from the menu and when it reopens at start;
+    Escape closes it there."""
+    home = tempfile.mkdtemp(prefix="dravonel-e2e-wayland-")
+    program = WaylandProgram(suite.executable, suite.artifacts, "wayland", home=home)
     try:
         program.start(wait_for_window=False)
         program.main_window()
         d.click(program.by_id("menuAnswerView"))
-        view = d.poll(lambda: view_window(program), what="the answer view")
-        d.poll(lambda: d.extents(view)[2:] == (1280, 800),
-               what=lambda: f"the view to fill an output (extents {d.extents(view)})")
-        outputs = output_windows()
-        shares = d.poll(lambda: (lambda found: sorted(found)[-1] > 0.9 and found)(
-            [view_share(suite, window) for window in outputs]), what="the view on an output")
-        p.expect(min(shares) < 0.5, f"the view on both outputs ({shares})")
+        wait_view_fills_an_output(suite, program)
+        program.stop()
 
-        filled = outputs[shares.index(max(shares))]
+        remember_view_open(program)
+        program.start(wait_for_window=False)
+        program.main_window()
+        filled = wait_view_fills_an_output(suite, program)
+
         x, y, width, height = d.window_geometry(filled)
         d.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1"])
         d.run(["xdotool", "key", "Escape"])
@@ -288,6 +302,7 @@ def case_wayland_view_fills_the_other_output(suite):
         raise
     finally:
         program.stop()
+        shutil.rmtree(home, ignore_errors=True)
 
 
 X11_CASES = [case_view_follows_the_monitors, case_one_monitor_asks_first]

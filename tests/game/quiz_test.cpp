@@ -815,7 +815,7 @@ TEST_F(AnswerViewTest, RemembersWhereItStoodAndWhetherItWasOpen) {
 
   // With one monitor it waits, hidden, for a second one.
   game::AnswerView::reopen_if_remembered(program());
-  pump();
+  testing_support::pump_until([] { return game::AnswerView::find_open() != nullptr; });
   view = game::AnswerView::find_open();
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(view->winAnswer->get_visible());
