@@ -145,10 +145,23 @@ def active_window():
 
 
 def menu_answer_view(program):
-    d.log("the menu's answer view entry")
-    p.menu_entry(program, "menuAnswerView")
+    """The menu's answer view entry, with real clicks. Under a window manager
+    a click that comes as the menu opens is sometimes lost: the menu then
+    stays open, and the entry is clicked once more."""
     menu_button = program.by_id("menbtnGame")
-    d.poll(lambda: not {"checked", "pressed"} & d.states(menu_button), what="the menu to close")
+    for attempt in (1, 2):
+        d.log("the menu's answer view entry")
+        p.menu_entry(program, "menuAnswerView")
+        try:
+            d.poll(lambda: not {"checked", "pressed"} & d.states(menu_button), timeout=3,
+                   what="the menu to close")
+            return
+        except d.WaitTimeout:
+            if program.alerts():
+                return  # the entry was taken: its question holds the menu
+            if attempt == 2:
+                raise
+            d.log("note: the click on the entry was lost; clicking it again")
 
 
 def check_consent_dialog(program):
@@ -192,8 +205,8 @@ def case_view_follows_the_monitors(suite):
         wait_view_on(program, TEACHER_SCREEN, "back on its monitor")
         p.expect_equal(active_window(), main, "the window with the focus after the view came back")
 
-        p.menu_quit(program)
-        p.expect_equal(program.wait_exit(), 0, "exit status after Quit")
+        d.press_key("ctrl+q", main, program.main_window())
+        p.expect_equal(program.wait_exit(), 0, "exit status after Ctrl+Q")
         place = program.read_config("answer-view.ini")
         p.expect("open=true" in place.splitlines(), f"the view remembered as open ({place!r})")
 
@@ -455,6 +468,8 @@ def run_display(start, mode, executable, artifacts, only):
             except subprocess.TimeoutExpired:
                 server.kill()
                 server.wait()
+        if os.path.exists(os.path.join(folder, "xorg.log")):
+            shutil.copy(os.path.join(folder, "xorg.log"), os.path.join(artifacts, "monitors-xorg.log"))
         shutil.rmtree(folder, ignore_errors=True)
 
 
