@@ -326,41 +326,38 @@ WAYLAND_CASES = [case_wayland_view_fills_the_other_output]
 # The desktops: mutter on Xorg with two dummy monitors; weston with two
 # outputs inside Xvfb
 
-def start_mutter(artifacts):
-    log = open(os.path.join(artifacts, "monitors-mutter.log"), "ab")
-    manager = subprocess.Popen(["mutter", "--x11", "--replace", "--sm-disable"], stdin=subprocess.DEVNULL,
-                               stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
-    log.close()
+def mutter_ready():
     d.poll(lambda: "window id" in d.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                         check=False).stdout,
            timeout=d.START_TIMEOUT, what="mutter to manage the screen")
     # mutter sets the outputs up its own way as it starts: the layout comes after.
     d.run(["xrandr", "--addmode", "DUMMY1", "1024x768"])
     plug_in()
-    return manager
 
 
-def start_weston(artifacts):
-    log = open(os.path.join(artifacts, "monitors-weston.log"), "ab")
-    compositor = subprocess.Popen(["weston", "--backend=x11-backend.so", "--use-pixman", "--output-count=2",
-                                   "--width=1280", "--height=800", f"--socket={WESTON_SOCKET}",
-                                   "--idle-time=0"],
-                                  stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                                  start_new_session=True)
-    log.close()
+def weston_ready():
     socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], WESTON_SOCKET)
     d.poll(lambda: os.path.exists(socket) and len(output_windows()) == 2, timeout=d.START_TIMEOUT,
            what="weston's two outputs")
     # Both open at the top left corner: side by side, each shows whole.
     d.run(["xdotool", "windowmove", str(output_windows()[-1]), "1280", "0"])
-    return compositor
 
 
-def run_cases(cases, start_desktop, executable, artifacts, only):
-    """Inside the private session: the desktop, then the cases."""
+# Command, log and readiness of each desktop.
+MUTTER = (["mutter", "--x11", "--replace", "--sm-disable"], "monitors-mutter.log", mutter_ready)
+WESTON = (["weston", "--backend=x11-backend.so", "--use-pixman", "--output-count=2", "--width=1280",
+           "--height=800", f"--socket={WESTON_SOCKET}", "--idle-time=0"], "monitors-weston.log", weston_ready)
+
+
+def run_cases(cases, desktop, executable, artifacts, only):
+    """Inside the private session: the desktop, then the cases. The desktop
+    stays in this process group, which a time out ends as a whole."""
+    command, log_name, ready = desktop
+    with open(os.path.join(artifacts, log_name), "ab") as log:
+        process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
     passed = failed = 0
-    desktop = start_desktop(artifacts)
     try:
+        ready()
         d.init_accessibility()
         suite = p.Suite(executable, artifacts)
         for case in cases:
@@ -372,11 +369,12 @@ def run_cases(cases, start_desktop, executable, artifacts, only):
             else:
                 failed += 1
     finally:
-        desktop.terminate()
+        process.terminate()
         try:
-            desktop.wait(timeout=10)
+            process.wait(timeout=10)
         except subprocess.TimeoutExpired:
-            desktop.kill()
+            process.kill()
+            process.wait()
     print(f"{passed} passed, {failed} failed", flush=True)
     return 1 if failed else 0
 
@@ -387,7 +385,7 @@ def start_server(command):
     ready, told = os.pipe()
     server = subprocess.Popen(command + ["-displayfd", str(told)], pass_fds=(told,),
                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL, start_new_session=True)
+                              stderr=subprocess.DEVNULL)
     os.close(told)
     number = b""
     try:
@@ -494,9 +492,9 @@ def main():
         print("0 passed, 1 failed")
         return 1
     if args.inside == "x11":
-        return run_cases(X11_CASES, start_mutter, executable, artifacts, args.only)
+        return run_cases(X11_CASES, MUTTER, executable, artifacts, args.only)
     if args.inside == "wayland":
-        return run_cases(WAYLAND_CASES, start_weston, executable, artifacts, args.only)
+        return run_cases(WAYLAND_CASES, WESTON, executable, artifacts, args.only)
 
     passed = failed = 0
     displays = [(start_xorg, "x11", X11_CASES, missing_tools("Xorg", "mutter", "xrandr", "xprop") +
