@@ -414,12 +414,16 @@ void rename_single_unit(ImportResult& result, const std::string& name) {
   for (auto& record : result.records) record[0] = name;
 }
 
-std::string unit_name_of_file(const std::string& path) {
+std::string file_stem(const std::string& path) {
   std::string name = settings::base_name(path);
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
+std::string unit_name_of_file(const std::string& path) {
   bool replaced = false;
-  return list_text(name, replaced);
+  return list_text(file_stem(path), replaced);
 }
 
 ImportResult import_spreadsheet(std::string_view bytes, const ImportOptions& options) {

@@ -101,7 +101,9 @@ Columns default_columns(const FileHeader& header, std::size_t column_count);
 // import has several units or none.
 void rename_single_unit(ImportResult& result, const std::string& name);
 
-// The file name without its folder and its last extension, as a unit name.
+// The file name without its folder and its last extension.
+std::string file_stem(const std::string& path);
+// The same as a unit name.
 std::string unit_name_of_file(const std::string& path);
 
 // The bytes as UTF-8 text, without a byte-order mark; the encoding is found
