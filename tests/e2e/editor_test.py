@@ -218,6 +218,21 @@ IMPORTED_PAIRS = {
 }
 
 
+def preview_window(program):
+    """The X window of the import preview, with the pointer moved off it so
+    that no tooltip covers it. A tooltip shown before is a window of the same
+    name: the preview is the largest."""
+    d.run(["xdotool", "mousemove", "0", "0"])
+    time.sleep(0.5)
+
+    def largest():
+        windows = d.visible_windows(program.pid, "Import Preview")
+        sizes = {w: d.window_geometry(w)[2] * d.window_geometry(w)[3] for w in windows}
+        best = max(sizes, key=sizes.get, default=None)
+        return best if best is not None and sizes[best] > 100 * 100 else None
+    return d.poll(largest, what="the preview's X window")
+
+
 def case_spreadsheet_import_plays(suite):
     program = editor_home(suite, "editor-import")
     run_program(suite, program, import_steps)
@@ -248,9 +263,7 @@ def import_steps(suite, program):
     rows = [n.get_name() for n in d.children(program.by_id("treeImportPreview"))
             if n.get_role_name() == "table cell"]
     p.expect("say / said / said" in rows and "Mädchen" in rows, f"preview rows ({rows[:12]})")
-    preview_xid = d.poll(lambda: (d.visible_windows(program.pid, "Import Preview") or [None])[-1],
-                         what="the preview's X window")
-    suite.shot("import-preview-light.png", preview_xid)
+    suite.shot("import-preview-light.png", preview_window(program))
     program.click_id("btnImportApply", real=True)
     d.poll(lambda: not d.is_showing(preview), what="the preview to close")
     d.poll(lambda: unit_labels(program) == ["Unit Unit 1", "Unit Unit 2", "Unit 3"],
@@ -290,9 +303,7 @@ def import_save_play(suite, program, source, counts, units, pairs, shot, rename=
         p.expect_equal(d.text_of(entry), os.path.splitext(os.path.basename(source))[0], "unit named after the file")
         d.set_text(entry, rename)
         d.poll(lambda: d.text_of(entry) == rename, what="the new unit name")
-    preview_xid = d.poll(lambda: (d.visible_windows(program.pid, "Import Preview") or [None])[-1],
-                         what="the preview's X window")
-    suite.shot(shot, preview_xid)
+    suite.shot(shot, preview_window(program))
     program.click_id("btnImportApply", real=True)
     d.poll(lambda: not d.is_showing(preview), what="the preview to close")
     d.poll(lambda: unit_labels(program) == ["Unit " + name for name in units],
