@@ -220,17 +220,15 @@ IMPORTED_PAIRS = {
 
 def preview_window(program):
     """The X window of the import preview, with the pointer moved off it so
-    that no tooltip covers it. A tooltip shown before is a window of the same
-    name: the preview is the largest."""
+    that no tooltip covers it."""
     d.run(["xdotool", "mousemove", "0", "0"])
     time.sleep(0.5)
 
-    def largest():
-        windows = d.visible_windows(program.pid, "Import Preview")
-        sizes = {w: d.window_geometry(w)[2] * d.window_geometry(w)[3] for w in windows}
-        best = max(sizes, key=sizes.get, default=None)
-        return best if best is not None and sizes[best] > 100 * 100 else None
-    return d.poll(largest, what="the preview's X window")
+    def find():
+        mine = set(d.visible_windows(pid=program.pid))
+        windows = [w for w in d.visible_windows(name="^Import Preview$") if w in mine]
+        return windows[-1] if windows else None
+    return d.poll(find, what="the preview's X window")
 
 
 def case_spreadsheet_import_plays(suite):
