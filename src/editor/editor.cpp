@@ -14,6 +14,7 @@ const std::vector<form::Handler> Editor::handlers = {
     FORM_HANDLER(Editor, on_btnEditorOpen_clicked),
     FORM_HANDLER(Editor, on_btnEditorNew_clicked),
     FORM_HANDLER(Editor, on_btnEditorImport_clicked),
+    FORM_HANDLER(Editor, on_btnEditorExport_clicked),
     FORM_HANDLER(Editor, on_btnEditorSave_clicked),
     FORM_HANDLER(Editor, on_btnEditorSaveAs_clicked),
     FORM_HANDLER(Editor, on_entUnitName_changed),
@@ -70,11 +71,13 @@ Editor::Editor(Gtk::Window& transient_window)
     : form(std::make_unique<form::Form>("editor.ui", handlers, this)) {
   choose_save_path = run_save_dialog;
   choose_import_path = run_import_file_dialog;
+  choose_export_target = run_export_dialog;
   const form::Form& f = *form;
   FORM_EXPOSE(f, winEditor);
   FORM_EXPOSE(f, btnEditorOpen);
   FORM_EXPOSE(f, btnEditorNew);
   FORM_EXPOSE(f, btnEditorImport);
+  FORM_EXPOSE(f, btnEditorExport);
   FORM_EXPOSE(f, btnEditorSave);
   FORM_EXPOSE(f, btnEditorSaveAs);
   FORM_EXPOSE(f, lblEditorFileName);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/export.hpp"
 #include "form/form.hpp"
 #include "list/vocabulary.hpp"
 
@@ -39,6 +40,7 @@ class Editor {
   Gtk::Button* btnEditorOpen = nullptr;
   Gtk::Button* btnEditorNew = nullptr;
   Gtk::Button* btnEditorImport = nullptr;
+  Gtk::Button* btnEditorExport = nullptr;
   Gtk::Button* btnEditorSave = nullptr;
   Gtk::Button* btnEditorSaveAs = nullptr;
   Gtk::Label* lblEditorFileName = nullptr;
@@ -66,6 +68,7 @@ class Editor {
   void on_btnEditorOpen_clicked(GtkButton* button);
   void on_btnEditorNew_clicked(GtkButton* button);
   void on_btnEditorImport_clicked(GtkButton* button);
+  void on_btnEditorExport_clicked(GtkButton* button);
   void on_btnEditorSave_clicked(GtkButton* button);
   void on_btnEditorSaveAs_clicked(GtkButton* button);
   void on_entUnitName_changed(GtkEditable* entry);
@@ -96,6 +99,9 @@ class Editor {
   // Asks for the spreadsheet export to import; nothing when the user
   // cancels. Tests answer in its place.
   std::function<std::optional<std::string>(Gtk::Window&)> choose_import_path;
+  // Asks where and how to export the list, offering a file name; nothing
+  // when the user cancels. Tests answer in its place.
+  std::function<std::optional<ExportTarget>(Gtk::Window&, const std::string&)> choose_export_target;
 
   // The list's file; empty for an untitled list.
   std::string voc_file_path;
@@ -161,9 +167,10 @@ class Editor {
   void show_error(const std::string& message);
   void hide_editor();
 
-  // Spreadsheet import (spreadsheet.cpp).
-  // Lets the user pick a spreadsheet export, previews it and, when the user
-  // imports it, makes it the editor's list: untitled and unsaved.
+  // Lists from and to other programs (other_programs.cpp).
+  // Lets the user pick a spreadsheet or flashcard export or a KVTML file,
+  // previews it and, when the user imports it, makes it the editor's list:
+  // untitled and unsaved.
   void import_from_spreadsheet();
   void take_imported_list(list::Units units, const std::vector<std::string>& unit_order);
 

@@ -1,5 +1,7 @@
 #include "editor/import.hpp"
 
+#include "editor/html_text.hpp"
+#include "settings/language.hpp"
 #include "settings/text.hpp"
 
 #include <glib.h>
@@ -95,9 +97,28 @@ bool is_title_word(std::string_view field) {
       "wörter",      "term",     "begriff",   "translation", "meaning", "übersetzung", "bedeutung",
       "english",     "englisch", "german",    "deutsch",    "french",   "französisch", "spanish", "spanisch",
       "latin",       "latein",   "italian",   "italienisch", "foreign language", "fremdsprache",
+      "front",       "back",     "question",  "answer",     "frage",    "antwort",   "definition", "vorderseite",
+      "rückseite",
   };
   const std::string word = lower(field);
   return std::any_of(std::begin(WORDS), std::end(WORDS), [&](const char* known) { return word == known; });
+}
+
+// The title line that the export writes, in the languages of the program:
+// it is a title line even when a unit of the list bears the first title.
+bool is_export_titles(const std::vector<std::string>& fields) {
+  if (fields.size() < 3) return false;
+  const std::array<std::string, 3> translated = {settings::_("Unit"), settings::_("Vocable"),
+                                                 settings::_("Translation")};
+  const std::array<std::array<std::string, 3>, 3> known = {
+      std::array<std::string, 3>{"unit", "vocable", "translation"},
+      std::array<std::string, 3>{"lektion", "vokabel", "übersetzung"},
+      std::array<std::string, 3>{lower(translated[0]), lower(translated[1]), lower(translated[2])}};
+  return std::any_of(known.begin(), known.end(), [&](const std::array<std::string, 3>& titles) {
+    for (std::size_t i = 0; i < 3; ++i)
+      if (lower(fields[i]) != titles[i]) return false;
+    return true;
+  });
 }
 
 std::string trimmed(std::string_view text) {
@@ -118,6 +139,12 @@ char separator_char(Separator separator) {
       return ';';
     case Separator::tab:
       return '\t';
+    case Separator::space:
+      return ' ';
+    case Separator::pipe:
+      return '|';
+    case Separator::colon:
+      return ':';
     case Separator::comma:
       break;
   }
@@ -197,36 +224,49 @@ std::vector<std::vector<std::string>> split_fields(std::string_view text, char s
 }
 
 Separator find_separator(std::string_view text) {
-  Separator best = Separator::tab;
+  Separator best = Separator::comma;
   std::size_t best_count = 0;
   for (Separator candidate : {Separator::tab, Separator::semicolon, Separator::comma}) {
-    std::size_t count = 0;
+    // Lines by their number of fields: a separator that is only text here
+    // and there splits lines unevenly.
+    std::map<std::size_t, std::size_t> lines_by_fields;
     for (const auto& fields : split_fields(text, separator_char(candidate)))
-      if (fields.size() >= 3) ++count;
+      if (fields.size() >= 2) ++lines_by_fields[fields.size()];
+    std::size_t count = 0;
+    for (const auto& [fields, lines] : lines_by_fields) count = std::max(count, lines);
     if (count > best_count) {
       best = candidate;
       best_count = count;
     }
   }
-  return best_count == 0 ? Separator::comma : best;
+  return best;
 }
 
-bool looks_like_titles(const std::vector<std::vector<std::string>>& lines) {
+bool looks_like_titles(const std::vector<std::vector<std::string>>& lines, const Columns& columns) {
   std::vector<const std::vector<std::string>*> records;
   for (const auto& fields : lines)
     if (!all_empty(fields)) records.push_back(&fields);
-  if (records.size() < 2 || records.front()->size() < 3) return false;
-  std::map<std::string, std::size_t> unit_lines;
-  for (const auto* fields : records) ++unit_lines[trimmed(fields->front())];
+  if (records.size() < 2) return false;
   const std::vector<std::string>& first = *records.front();
+  if (is_export_titles(first)) return true;
+  auto field = [](const std::vector<std::string>& fields, std::size_t column) {
+    return column < fields.size() ? trimmed(fields[column]) : std::string();
+  };
+  // Without units, the titles name both sides, as "Front" and "Back".
+  if (!columns.unit)
+    return is_title_word(field(first, columns.vocable)) && is_title_word(field(first, columns.translation));
+  const std::size_t unit = *columns.unit;
+  if (first.size() <= std::max({unit, columns.vocable, columns.translation})) return false;
+  std::map<std::string, std::size_t> unit_lines;
+  for (const auto* fields : records) ++unit_lines[field(*fields, unit)];
   // A title line stands alone: its "unit" has no other line.
-  if (unit_lines[trimmed(first[0])] != 1) return false;
-  for (int column = 0; column < 3; ++column)
-    if (is_title_word(trimmed(first[static_cast<std::size_t>(column)]))) return true;
+  if (unit_lines[field(first, unit)] != 1) return false;
+  for (std::size_t column : {unit, columns.vocable, columns.translation})
+    if (is_title_word(field(first, column))) return true;
   // Units that follow with several pairs each make a lone first line a
   // heading rather than a unit of one pair.
   for (std::size_t index = 1; index < records.size(); ++index)
-    if (unit_lines[trimmed(records[index]->front())] > 1) return true;
+    if (unit_lines[field(*records[index], unit)] > 1) return true;
   return false;
 }
 
@@ -269,6 +309,123 @@ std::string list_text(std::string_view field, bool& replaced) {
   return result;
 }
 
+namespace {
+
+std::optional<Separator> header_separator(std::string_view raw) {
+  if (raw == "\t") return Separator::tab;
+  if (raw == " ") return Separator::space;
+  const std::string value = lower(trimmed(raw));
+  if (value == "tab" || value == "\\t") return Separator::tab;
+  if (value == "comma" || value == ",") return Separator::comma;
+  if (value == "semicolon" || value == ";") return Separator::semicolon;
+  if (value == "space") return Separator::space;
+  if (value == "pipe" || value == "|") return Separator::pipe;
+  if (value == "colon" || value == ":") return Separator::colon;
+  return std::nullopt;
+}
+
+// A column number of a header, counted from 1.
+std::optional<std::size_t> header_column(std::string_view raw) {
+  const std::string value = trimmed(raw);
+  if (value.empty() || value.size() > 3 || !std::all_of(value.begin(), value.end(), [](char c) { return g_ascii_isdigit(c); }))
+    return std::nullopt;
+  const std::size_t number = std::stoul(value);
+  if (number == 0) return std::nullopt;
+  return number - 1;
+}
+
+// The number of fields that most lines have.
+std::size_t typical_field_count(const std::vector<std::vector<std::string>>& lines) {
+  std::map<std::size_t, std::size_t> lines_by_fields;
+  for (const auto& fields : lines)
+    if (!all_empty(fields)) ++lines_by_fields[fields.size()];
+  std::size_t typical = 0;
+  std::size_t most = 0;
+  for (const auto& [fields, count] : lines_by_fields)
+    if (count > most) {
+      typical = fields;
+      most = count;
+    }
+  return typical;
+}
+
+}  // namespace
+
+FileHeader take_header(std::string_view& text) {
+  FileHeader header;
+  while (!text.empty() && text.front() == '#') {
+    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    const std::string_view line = text.substr(1, end - 1);
+    text.remove_prefix(end);
+    if (text.substr(0, 2) == "\r\n")
+      text.remove_prefix(2);
+    else if (!text.empty())
+      text.remove_prefix(1);
+    ++header.lines;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    const std::string key = lower(trimmed(line.substr(0, colon)));
+    const std::string_view raw = line.substr(colon + 1);
+    if (key == "separator") {
+      header.separator = header_separator(raw);
+    } else if (key == "html") {
+      const std::string value = lower(trimmed(raw));
+      if (value == "true" || value == "false") header.html = value == "true";
+    } else if (key == "columns") {
+      header.columns = std::string(raw);
+    } else if (key == "deck") {
+      header.deck = trimmed(raw);
+    } else if (key == "deck column") {
+      header.deck_column = header_column(raw);
+    } else if (key == "tags column" || key == "notetype column" || key == "guid column") {
+      if (auto column = header_column(raw)) header.other_columns.push_back(*column);
+    }
+  }
+  return header;
+}
+
+Columns default_columns(const FileHeader& header, std::size_t column_count) {
+  auto holds_text = [&](std::size_t column) {
+    return column != header.deck_column &&
+           std::find(header.other_columns.begin(), header.other_columns.end(), column) == header.other_columns.end();
+  };
+  const std::size_t count = std::max<std::size_t>(column_count, 2);
+  std::vector<std::size_t> texts;
+  for (std::size_t column = 0; column < count || texts.size() < 2; ++column)
+    if (holds_text(column)) texts.push_back(column);
+  Columns columns;
+  if (header.deck_column) {
+    columns.unit = header.deck_column;
+  } else if (texts.size() >= 3) {
+    columns.unit = texts.front();
+    texts.erase(texts.begin());
+  }
+  columns.vocable = texts[0];
+  columns.translation = texts[1];
+  return columns;
+}
+
+void rename_single_unit(ImportResult& result, const std::string& name) {
+  if (result.unit_order.size() != 1 || name.empty() || result.unit_order.front() == name) return;
+  auto node = result.units.extract(result.unit_order.front());
+  node.key() = name;
+  result.units.insert(std::move(node));
+  result.unit_order.front() = name;
+  for (auto& record : result.records) record[0] = name;
+}
+
+std::string file_stem(const std::string& path) {
+  std::string name = settings::base_name(path);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
+std::string unit_name_of_file(const std::string& path) {
+  bool replaced = false;
+  return list_text(file_stem(path), replaced);
+}
+
 ImportResult import_spreadsheet(std::string_view bytes, const ImportOptions& options) {
   ImportResult result;
   std::optional<Encoding> encoding = options.encoding;
@@ -278,29 +435,65 @@ ImportResult import_spreadsheet(std::string_view bytes, const ImportOptions& opt
     result.decoded = false;
     result.separator = options.separator.value_or(Separator::comma);
     result.titles = options.titles.value_or(false);
+    result.html = options.html.value_or(false);
     return result;
   }
-  result.separator = options.separator ? *options.separator : find_separator(*text);
-  const auto lines = split_fields(*text, separator_char(result.separator));
-  result.titles = options.titles ? *options.titles : looks_like_titles(lines);
+  std::string_view body = *text;
+  const FileHeader header = take_header(body);
+  result.separator = options.separator ? *options.separator
+                     : header.separator ? *header.separator
+                                        : find_separator(body);
+  const char separator = separator_char(result.separator);
+  const auto lines = split_fields(body, separator);
+  for (const auto& fields : lines) result.column_count = std::max(result.column_count, fields.size());
+  result.columns = options.columns ? *options.columns : default_columns(header, typical_field_count(lines));
+  result.html = options.html ? *options.html : header.html ? *header.html : looks_like_html(body);
+  result.titles = options.titles ? *options.titles : header.columns.empty() && looks_like_titles(lines, result.columns);
+
+  auto clean = [&](std::string_view field, bool& replaced) {
+    return result.html ? list_text(html_to_text(field), replaced) : list_text(field, replaced);
+  };
+  auto name_columns = [&](const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      bool replaced = false;
+      result.column_names.push_back(clean(name, replaced));
+    }
+  };
+  if (!header.columns.empty()) {
+    auto names = split_fields(header.columns, separator);
+    if (!names.empty() && names.front().size() == 1 && separator != '\t') names = split_fields(header.columns, '\t');
+    if (!names.empty()) name_columns(names.front());
+  }
+  bool replaced_name = false;
+  std::string single_unit = clean(header.deck, replaced_name);
+  if (single_unit.empty()) single_unit = clean(options.unit_name, replaced_name);
+  if (single_unit.empty()) single_unit = settings::_("Vocabulary");
 
   bool first = true;
   for (const auto& fields : lines) {
     if (all_empty(fields)) continue;
     if (first) {
       first = false;
-      if (result.titles) continue;
+      if (result.titles) {
+        if (result.column_names.empty()) name_columns(fields);
+        continue;
+      }
     }
     std::array<std::string, 3> record;
-    bool complete = fields.size() >= 3;
     std::size_t replaced = 0;
-    for (std::size_t column = 0; complete && column < 3; ++column) {
+    auto take = [&](std::optional<std::size_t> column, std::string& into) {
+      if (!column) {
+        into = single_unit;
+        return;
+      }
       bool changed = false;
-      record[column] = list_text(fields[column], changed);
+      into = *column < fields.size() ? clean(fields[*column], changed) : std::string();
       if (changed) ++replaced;
-      complete = !record[column].empty();
-    }
-    if (!complete) {
+    };
+    take(result.columns.unit, record[0]);
+    take(result.columns.vocable, record[1]);
+    take(result.columns.translation, record[2]);
+    if (record[0].empty() || record[1].empty() || record[2].empty()) {
       ++result.skipped_lines;
       continue;
     }

@@ -1,5 +1,6 @@
 #include "editor/import_dialog.hpp"
 
+#include "editor/editor.hpp"
 #include "list/list.hpp"
 #include "settings/config.hpp"
 #include "settings/language.hpp"
@@ -17,10 +18,23 @@ const char* separator_id(Separator separator) {
       return "semicolon";
     case Separator::tab:
       return "tab";
+    case Separator::space:
+      return "space";
+    case Separator::pipe:
+      return "pipe";
+    case Separator::colon:
+      return "colon";
     case Separator::comma:
       break;
   }
   return "comma";
+}
+
+Separator separator_of_id(const std::string& id) {
+  for (Separator separator : {Separator::semicolon, Separator::tab, Separator::space, Separator::pipe,
+                              Separator::colon})
+    if (id == separator_id(separator)) return separator;
+  return Separator::comma;
 }
 
 const char* encoding_id(Encoding encoding) {
@@ -43,6 +57,12 @@ std::string separator_name(Separator separator) {
       return _("Semicolon");
     case Separator::tab:
       return _("Tab");
+    case Separator::space:
+      return _("Space");
+    case Separator::pipe:
+      return _("Vertical bar");
+    case Separator::colon:
+      return _("Colon");
     case Separator::comma:
       break;
   }
@@ -67,10 +87,18 @@ std::optional<std::string> run_import_file_dialog(Gtk::Window& parent) {
   dialog.add_button(_("Cancel"), Gtk::RESPONSE_CANCEL);
   dialog.add_button(_("Import"), Gtk::RESPONSE_ACCEPT);
   if (!settings::default_folder.empty()) dialog.set_current_folder(settings::default_folder);
-  auto csv = list::csv_filter();
-  dialog.add_filter(csv);
+  auto all = Gtk::FileFilter::create();
+  all->set_name(_("Word lists"));
+  for (const char* pattern : {"*.[Cc][Ss][Vv]", "*.[Tt][Xx][Tt]", "*.[Tt][Ss][Vv]", "*.[Kk][Vv][Tt][Mm][Ll]"})
+    all->add_pattern(pattern);
+  auto kvtml = Gtk::FileFilter::create();
+  kvtml->set_name("KVTML");
+  kvtml->add_pattern("*.[Kk][Vv][Tt][Mm][Ll]");
+  dialog.add_filter(all);
+  dialog.add_filter(list::csv_filter());
   dialog.add_filter(list::text_filter());
-  dialog.set_filter(csv);
+  dialog.add_filter(kvtml);
+  dialog.set_filter(all);
   if (dialog.run() != Gtk::RESPONSE_ACCEPT) return std::nullopt;
   const std::string path = dialog.get_filename();
   if (path.empty()) return std::nullopt;
@@ -81,16 +109,31 @@ const std::vector<form::Handler> ImportDialog::handlers = {
     FORM_HANDLER(ImportDialog, on_cmbImportSeparator_changed),
     FORM_HANDLER(ImportDialog, on_cmbImportEncoding_changed),
     FORM_HANDLER(ImportDialog, on_btnImportTitles_toggled),
+    FORM_HANDLER(ImportDialog, on_btnImportHtml_toggled),
+    FORM_HANDLER(ImportDialog, on_cmbImportUnit_changed),
+    FORM_HANDLER(ImportDialog, on_cmbImportVocable_changed),
+    FORM_HANDLER(ImportDialog, on_cmbImportTranslation_changed),
+    FORM_HANDLER(ImportDialog, on_btnImportSwap_clicked),
+    FORM_HANDLER(ImportDialog, on_entImportUnitName_changed),
 };
 
-ImportDialog::ImportDialog(Gtk::Window& parent, const std::string& path, std::string bytes)
-    : form(std::make_unique<form::Form>("import.ui", handlers, this)), bytes_(std::move(bytes)) {
+ImportDialog::ImportDialog(Gtk::Window& parent, const std::string& path, ImportSource source)
+    : form(std::make_unique<form::Form>("import.ui", handlers, this)) {
   const form::Form& f = *form;
   FORM_EXPOSE(f, dlgImport);
   FORM_EXPOSE(f, lblImportFileName);
+  FORM_EXPOSE(f, gridImportReading);
   FORM_EXPOSE(f, cmbImportSeparator);
   FORM_EXPOSE(f, cmbImportEncoding);
   FORM_EXPOSE(f, btnImportTitles);
+  FORM_EXPOSE(f, btnImportHtml);
+  FORM_EXPOSE(f, gridImportColumns);
+  FORM_EXPOSE(f, lblImportUnitColumn);
+  FORM_EXPOSE(f, cmbImportUnit);
+  FORM_EXPOSE(f, cmbImportVocable);
+  FORM_EXPOSE(f, cmbImportTranslation);
+  FORM_EXPOSE(f, btnImportSwap);
+  FORM_EXPOSE(f, entImportUnitName);
   FORM_EXPOSE(f, lblImportDetected);
   FORM_EXPOSE(f, treeImportPreview);
   FORM_EXPOSE(f, listImportPreview);
@@ -102,10 +145,28 @@ ImportDialog::ImportDialog(Gtk::Window& parent, const std::string& path, std::st
   FORM_EXPOSE(f, btnImportApply);
   dlgImport->set_transient_for(parent);
   lblImportFileName->set_text(settings::base_name(path));
+  // Separators and line breaks never enter a unit name.
+  g_signal_connect(entImportUnitName->gobj(), "insert-text",
+                   G_CALLBACK(+[](GtkEditable* editable, const gchar* text, gint length, gint* position, gpointer) {
+                     filter_entry_insertion(editable, text, length, position, 0);
+                   }),
+                   nullptr);
+  options.unit_name = unit_name_of_file(path);
+  if (auto* document = std::get_if<KvtmlDocument>(&source)) {
+    kvtml_ = std::move(*document);
+    gridImportReading->hide();
+    lblImportUnitColumn->hide();
+    cmbImportUnit->hide();
+    // A file of one language pairs its comments with its texts: no choice.
+    gridImportColumns->set_visible(!uses_comments(*kvtml_));
+  } else {
+    bytes_ = std::move(std::get<std::string>(source));
+  }
   read();
   // What was found before the user changed anything stays in view.
   lblImportDetected->set_text(settings::fill(
-      _("Found in the file: {}"), separator_name(result.separator) + ", " + encoding_name(result.encoding)));
+      _("Found in the file: {}"),
+      kvtml_ ? std::string("KVTML") : separator_name(result.separator) + ", " + encoding_name(result.encoding)));
 }
 
 ImportDialog::~ImportDialog() {
@@ -119,20 +180,70 @@ ImportDialog::~ImportDialog() {
 std::optional<ImportResult> ImportDialog::run() {
   const int response = dlgImport->run();
   dlgImport->hide();
-  if (response != Gtk::RESPONSE_OK || result.pairs == 0) return std::nullopt;
+  if (response != Gtk::RESPONSE_OK || result.pairs == 0 || unit_name_missing()) return std::nullopt;
   return result;
 }
 
+bool ImportDialog::unit_name_missing() const {
+  return result.unit_order.size() == 1 && unit_name && unit_name->empty();
+}
+
 void ImportDialog::read() {
-  result = import_spreadsheet(bytes_, options);
+  if (kvtml_)
+    result = import_kvtml(*kvtml_, languages_, options.unit_name);
+  else
+    result = import_spreadsheet(bytes_, options);
+  if (unit_name) rename_single_unit(result, *unit_name);
   show_result();
+}
+
+void ImportDialog::show_column_choice() {
+  std::vector<std::string> labels;
+  if (kvtml_) {
+    labels = result.column_names;
+  } else {
+    const std::size_t chosen = std::max({result.columns.unit.value_or(0), result.columns.vocable,
+                                         result.columns.translation}) + 1;
+    const std::size_t count = std::max({std::min(result.column_count, CHOICE_COLUMNS), chosen, std::size_t{2}});
+    for (std::size_t column = 0; column < count; ++column) {
+      std::string number = std::to_string(column + 1);
+      if (column < result.column_names.size() && !result.column_names[column].empty())
+        number += " (" + result.column_names[column] + ")";
+      labels.push_back(settings::fill(_("Column {}"), number));
+    }
+  }
+  if (labels != choice_labels_) {
+    choice_labels_ = labels;
+    cmbImportUnit->remove_all();
+    cmbImportVocable->remove_all();
+    cmbImportTranslation->remove_all();
+    cmbImportUnit->append("none", _("None: one unit"));
+    for (std::size_t column = 0; column < labels.size(); ++column) {
+      const std::string id = std::to_string(column);
+      cmbImportUnit->append(id, labels[column]);
+      cmbImportVocable->append(id, labels[column]);
+      cmbImportTranslation->append(id, labels[column]);
+    }
+  }
+  cmbImportUnit->set_active_id(result.columns.unit ? std::to_string(*result.columns.unit) : "none");
+  cmbImportVocable->set_active_id(std::to_string(result.columns.vocable));
+  cmbImportTranslation->set_active_id(std::to_string(result.columns.translation));
 }
 
 void ImportDialog::show_result() {
   showing_ = true;
-  cmbImportSeparator->set_active_id(separator_id(result.separator));
-  cmbImportEncoding->set_active_id(encoding_id(result.encoding));
-  btnImportTitles->set_active(result.titles);
+  if (!kvtml_) {
+    cmbImportSeparator->set_active_id(separator_id(result.separator));
+    cmbImportEncoding->set_active_id(encoding_id(result.encoding));
+    btnImportTitles->set_active(result.titles);
+    btnImportHtml->set_active(result.html);
+  }
+  show_column_choice();
+  // The name of a single unit can be changed; several keep the file's names.
+  const bool single = result.unit_order.size() == 1;
+  const std::string shown_name = !single ? std::string() : unit_name ? *unit_name : result.unit_order.front();
+  if (entImportUnitName->get_text() != shown_name) entImportUnitName->set_text(shown_name);
+  entImportUnitName->set_sensitive(single);
   showing_ = false;
 
   // Filled while detached, so that the table is not redrawn row by row.
@@ -152,22 +263,30 @@ void ImportDialog::show_result() {
   lblImportReplaced->set_text(
       settings::fill(_("Texts whose separators or line breaks were replaced: {}"),
                      std::to_string(result.replaced_texts)));
-  lblImportSkipped->set_text(settings::fill(_("Lines skipped for want of a unit, a vocable or a translation: {}"),
-                                            std::to_string(result.skipped_lines)));
+  lblImportSkipped->set_text(
+      kvtml_ ? settings::fill(_("Entries skipped for want of a vocable or a translation: {}"),
+                              std::to_string(result.skipped_lines))
+             : settings::fill(_("Lines skipped for want of a unit, a vocable or a translation: {}"),
+                              std::to_string(result.skipped_lines)));
   std::string problem;
   if (!result.decoded)
     problem = settings::fill(_("The file cannot be read as {}."), encoding_name(result.encoding));
-  else if (result.pairs == 0)
+  else if (result.pairs == 0 && kvtml_)
+    problem = _("No entry holds a text in both chosen languages.");
+  else if (result.pairs == 0 && result.columns.unit)
     problem = _("No line holds a unit, a vocable and a translation.");
+  else if (result.pairs == 0)
+    problem = _("No line holds a vocable and a translation.");
+  else if (unit_name_missing())
+    problem = _("The unit needs a name.");
   lblImportProblem->set_text(problem);
   lblImportProblem->set_visible(!problem.empty());
-  btnImportApply->set_sensitive(result.pairs > 0);
+  btnImportApply->set_sensitive(problem.empty());
 }
 
 void ImportDialog::on_cmbImportSeparator_changed(GtkComboBox*) {
   if (showing_) return;
-  const std::string id = cmbImportSeparator->get_active_id();
-  options.separator = id == "semicolon" ? Separator::semicolon : id == "tab" ? Separator::tab : Separator::comma;
+  options.separator = separator_of_id(cmbImportSeparator->get_active_id());
   read();
 }
 
@@ -181,6 +300,65 @@ void ImportDialog::on_cmbImportEncoding_changed(GtkComboBox*) {
 void ImportDialog::on_btnImportTitles_toggled(GtkToggleButton*) {
   if (showing_) return;
   options.titles = btnImportTitles->get_active();
+  read();
+}
+
+void ImportDialog::on_btnImportHtml_toggled(GtkToggleButton*) {
+  if (showing_) return;
+  options.html = btnImportHtml->get_active();
+  read();
+}
+
+void ImportDialog::choose_columns(const Columns& columns) {
+  if (kvtml_)
+    languages_ = columns;
+  else
+    options.columns = columns;
+  read();
+}
+
+namespace {
+
+std::size_t column_of(const Gtk::ComboBoxText& combo) {
+  const std::string id = combo.get_active_id();
+  return id.empty() || id == "none" ? 0 : std::stoul(id);
+}
+
+}  // namespace
+
+void ImportDialog::on_cmbImportUnit_changed(GtkComboBox*) {
+  if (showing_ || cmbImportUnit->get_active_id().empty()) return;
+  Columns columns = result.columns;
+  if (cmbImportUnit->get_active_id() == "none")
+    columns.unit.reset();
+  else
+    columns.unit = column_of(*cmbImportUnit);
+  choose_columns(columns);
+}
+
+void ImportDialog::on_cmbImportVocable_changed(GtkComboBox*) {
+  if (showing_ || cmbImportVocable->get_active_id().empty()) return;
+  Columns columns = result.columns;
+  columns.vocable = column_of(*cmbImportVocable);
+  choose_columns(columns);
+}
+
+void ImportDialog::on_cmbImportTranslation_changed(GtkComboBox*) {
+  if (showing_ || cmbImportTranslation->get_active_id().empty()) return;
+  Columns columns = result.columns;
+  columns.translation = column_of(*cmbImportTranslation);
+  choose_columns(columns);
+}
+
+void ImportDialog::on_btnImportSwap_clicked(GtkButton*) {
+  Columns columns = result.columns;
+  std::swap(columns.vocable, columns.translation);
+  choose_columns(columns);
+}
+
+void ImportDialog::on_entImportUnitName_changed(GtkEditable*) {
+  if (showing_) return;
+  unit_name = entImportUnitName->get_text();
   read();
 }
 

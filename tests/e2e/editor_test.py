@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """End-to-end vocabulary editor: a list made from nothing, saved, opened
 again, played in a Team game; quitting with unsaved changes; and a
-spreadsheet export imported, saved and played.
+spreadsheet export, a KVTML file of a vocabulary trainer and a two-column
+flashcard export imported, saved and played.
 
 Usage: editor_test.py PROGRAM [ARTIFACTS] [--only CASE ...]
 
@@ -217,6 +218,19 @@ IMPORTED_PAIRS = {
 }
 
 
+def preview_window(program):
+    """The X window of the import preview, with the pointer moved off it so
+    that no tooltip covers it."""
+    d.run(["xdotool", "mousemove", "0", "0"])
+    time.sleep(0.5)
+
+    def find():
+        mine = set(d.visible_windows(pid=program.pid))
+        windows = [w for w in d.visible_windows(name="^Import Preview$") if w in mine]
+        return windows[-1] if windows else None
+    return d.poll(find, what="the preview's X window")
+
+
 def case_spreadsheet_import_plays(suite):
     program = editor_home(suite, "editor-import")
     run_program(suite, program, import_steps)
@@ -247,9 +261,7 @@ def import_steps(suite, program):
     rows = [n.get_name() for n in d.children(program.by_id("treeImportPreview"))
             if n.get_role_name() == "table cell"]
     p.expect("say / said / said" in rows and "Mädchen" in rows, f"preview rows ({rows[:12]})")
-    preview_xid = d.poll(lambda: (d.visible_windows(program.pid, "Spreadsheet Import") or [None])[-1],
-                         what="the preview's X window")
-    suite.shot("import-preview-light.png", preview_xid)
+    suite.shot("import-preview-light.png", preview_window(program))
     program.click_id("btnImportApply", real=True)
     d.poll(lambda: not d.is_showing(preview), what="the preview to close")
     d.poll(lambda: unit_labels(program) == ["Unit Unit 1", "Unit Unit 2", "Unit 3"],
@@ -273,7 +285,77 @@ def import_steps(suite, program):
     play_saved_list(program, path, IMPORTED_PAIRS, ["A", "B"])
 
 
-CASES = [case_list_made_in_editor_plays, case_quit_with_unsaved_changes, case_spreadsheet_import_plays]
+def import_save_play(suite, program, source, counts, units, pairs, shot, rename=None):
+    """Imports a file through the real file dialog and preview, saves the
+    list and plays a Team round with it."""
+    program.main_window()
+    open_editor(program)
+    program.click_id("btnEditorImport", real=True)
+    choose_file(program, source)
+    preview = d.poll(lambda: program.showing_window("dlgImport"), what="the import preview")
+    label = program.by_id("lblImportCounts")
+    d.poll(lambda: d.text_of(label) == counts,
+           what=lambda: f"the counts of the preview (shown: {d.text_of(label)!r})")
+    if rename is not None:
+        entry = program.wait_showing("entImportUnitName")
+        p.expect_equal(d.text_of(entry), os.path.splitext(os.path.basename(source))[0], "unit named after the file")
+        d.set_text(entry, rename)
+        d.poll(lambda: d.text_of(entry) == rename, what="the new unit name")
+    suite.shot(shot, preview_window(program))
+    program.click_id("btnImportApply", real=True)
+    d.poll(lambda: not d.is_showing(preview), what="the preview to close")
+    d.poll(lambda: unit_labels(program) == ["Unit " + name for name in units],
+           what=lambda: f"the imported units (shown: {unit_labels(program)})")
+    path = os.path.join(program.home, "imported.csv")
+    program.click_id("btnEditorSave", real=True)
+    choose_file(program, path)
+    d.poll(lambda: os.path.exists(path), what="the saved list")
+    d.click(d.find(program.by_id("headEditor"),
+                   lambda n: n.get_role_name() == "push button" and n.get_name() == "Close"),
+            real=True)
+    d.poll(lambda: program.showing_window("winEditor") is None, what="the editor to close")
+    play_saved_list(program, path, pairs, ["A"])
+
+
+def case_kvtml_import_plays(suite):
+    program = editor_home(suite, "editor-kvtml")
+
+    def steps(suite, program):
+        # Written by the library of the KDE vocabulary trainers: nested
+        # lessons and words outside every lesson.
+        source = os.path.join(program.home, "Englisch 7b.kvtml")
+        with open(os.path.join(FIXTURES, "kvtml", "nested-lessons.kvtml"), "rb") as file:
+            data = file.read()
+        with open(source, "wb") as file:
+            file.write(data)
+        import_save_play(suite, program, source, "Units: 5    Pairs: 9",
+                         ["Unit 1", "Unit 1 / Wörter & Sätze", "Unit 1 / Wörter & Sätze / Verben", "Unit 2",
+                          "Englisch 7b"],
+                         {"Hund": "dog", "Katze": "cat", "Guten Morgen!": "Good morning!",
+                          'er sagte "<Hallo>"': "he said 'hello'", "sagen": "say / said / said",
+                          "Straße": "street", "Übung": "exercise", "ja": "yes", "nein": "no"},
+                         "import-kvtml-light.png")
+    run_program(suite, program, steps)
+
+
+def case_two_column_import_plays(suite):
+    program = editor_home(suite, "editor-two-columns", dark=True)
+
+    def steps(suite, program):
+        # A flashcard program's export: header lines, HTML, two columns.
+        source = os.path.join(program.home, "Tiere.txt")
+        with open(source, "w", encoding="utf-8") as file:
+            file.write("#separator:tab\n#html:true\nder Hund<br>Bello\tthe dog\n"
+                       "die Katze\tthe cat &amp; the kitten\n&Auml;ffchen\tlittle monkey\n")
+        import_save_play(suite, program, source, "Units: 1    Pairs: 3", ["Haustiere"],
+                         {"der Hund Bello": "the dog", "die Katze": "the cat & the kitten",
+                          "Äffchen": "little monkey"},
+                         "import-two-columns-dark.png", rename="Haustiere")
+    run_program(suite, program, steps)
+
+
+CASES = [case_list_made_in_editor_plays, case_quit_with_unsaved_changes, case_spreadsheet_import_plays,
+         case_kvtml_import_plays, case_two_column_import_plays]
 
 
 def main():

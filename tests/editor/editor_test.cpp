@@ -13,6 +13,7 @@
 #include "editor/editor.hpp"
 #include "editor/import_dialog.hpp"
 #include "editor/import_fixtures.hpp"
+#include "editor/kvtml.hpp"
 #include "editor/state.hpp"
 #include "editor/writer.hpp"
 #include "list/list.hpp"
@@ -771,7 +772,8 @@ TEST_F(ImportTest, PreviewShowsWhatWillBeReadAndRereadsOnEveryChange) {
   preview.cmbImportSeparator->set_active_id("tab");
   EXPECT_EQ(preview.listImportPreview->children().size(), 0u);
   EXPECT_TRUE(preview.lblImportProblem->get_visible());
-  EXPECT_EQ(preview.lblImportProblem->get_text(), "No line holds a unit, a vocable and a translation.");
+  EXPECT_EQ(preview.cmbImportUnit->get_active_id(), "none") << "lines of one field";
+  EXPECT_EQ(preview.lblImportProblem->get_text(), "No line holds a vocable and a translation.");
   EXPECT_FALSE(preview.btnImportApply->get_sensitive());
   EXPECT_EQ(preview.lblImportDetected->get_text(), "Found in the file: Semicolon, Windows-1252 (Western Europe)");
   // Bytes that cannot be UTF-16.
@@ -861,6 +863,125 @@ TEST_F(ImportTest, AFileThatCannotBeOpenedIsReported) {
   import_file(home / "missing.csv", GTK_RESPONSE_OK);
   EXPECT_EQ(error.secondary_text(), "The file could not be opened.");
   EXPECT_EQ(unit_rows(), std::vector<std::string>{""});
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> preview_row(editor::ImportDialog& preview, int index) {
+  std::vector<std::string> texts;
+  const Gtk::TreeRow r = preview.listImportPreview->children()[index];
+  for (int column = 0; column < 3; ++column) {
+    Glib::ustring text;
+    r.get_value(column, text);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+TEST_F(ImportTest, TwoColumnFilesGoToOneUnitNamedAfterTheFile) {
+  const fs::path path = home / "Englisch 7b.txt";
+  write_text(path, "Hund\tdog\nKatze\tcat\n");
+  editor::ImportDialog preview(*ed->winEditor, path.string(), read_text(path));
+  EXPECT_TRUE(preview.form->unused_handlers.empty()) << preview.form->unused_handlers.front();
+  EXPECT_EQ(preview.cmbImportUnit->get_active_id(), "none");
+  EXPECT_EQ(preview.cmbImportVocable->get_active_id(), "0");
+  EXPECT_EQ(preview.cmbImportTranslation->get_active_id(), "1");
+  EXPECT_EQ(preview.entImportUnitName->get_text(), "Englisch 7b");
+  EXPECT_TRUE(preview.entImportUnitName->get_sensitive());
+  EXPECT_EQ(preview_row(preview, 0), (std::vector<std::string>{"Englisch 7b", "Hund", "dog"}));
+  // One click swaps the sides.
+  gtk_button_clicked(preview.btnImportSwap->gobj());
+  EXPECT_EQ(preview_row(preview, 1), (std::vector<std::string>{"Englisch 7b", "cat", "Katze"}));
+  EXPECT_EQ(preview.cmbImportVocable->get_active_id(), "1");
+  // The unit is renamed; separators typed into its name go nowhere.
+  preview.entImportUnitName->set_text("");
+  EXPECT_EQ(preview.lblImportProblem->get_text(), "The unit needs a name.");
+  EXPECT_FALSE(preview.btnImportApply->get_sensitive());
+  int position = 0;
+  preview.entImportUnitName->insert_text("Tiere, Teil 1", -1, position);
+  EXPECT_EQ(preview.entImportUnitName->get_text(), "Tiere Teil 1");
+  EXPECT_EQ(preview_row(preview, 0)[0], "Tiere Teil 1");
+  EXPECT_TRUE(preview.btnImportApply->get_sensitive());
+  // The first column as units gives units of their own, which keep their names.
+  preview.cmbImportUnit->set_active_id("0");
+  EXPECT_EQ(preview.result.unit_order, (std::vector<std::string>{"Hund", "Katze"}));
+  EXPECT_FALSE(preview.entImportUnitName->get_sensitive());
+  EXPECT_EQ(preview.lblImportCounts->get_text(), "Units: 2    Pairs: 2");
+}
+
+TEST_F(ImportTest, AnAnkiExportImportsItsFieldsAsPlainText) {
+  const fs::path path = home / "Deck.txt";
+  write_text(path, "#separator:tab\n#html:true\n#tags column:3\nder&nbsp;Hund<br>Bello\t<b>dog</b>\tanimals\n");
+  editor::ImportDialog preview(*ed->winEditor, path.string(), read_text(path));
+  EXPECT_EQ(preview.cmbImportSeparator->get_active_id(), "tab");
+  EXPECT_TRUE(preview.btnImportHtml->get_active());
+  EXPECT_EQ(preview_row(preview, 0), (std::vector<std::string>{"Deck", "der Hund Bello", "dog"}));
+  preview.btnImportHtml->set_active(false);
+  EXPECT_EQ(preview_row(preview, 0), (std::vector<std::string>{"Deck", "der&nbsp / Hund<br>Bello", "<b>dog</b>"}))
+      << "the semicolon of the reference is a separator in plain text";
+}
+
+TEST_F(ImportTest, KvtmlShowsItsLanguagesForTheChoice) {
+  const fs::path path = FIXTURES / "kvtml" / "three-languages.kvtml";
+  editor::KvtmlRead read = editor::read_kvtml(read_text(path));
+  ASSERT_TRUE(read.document);
+  editor::ImportDialog preview(*ed->winEditor, path.string(), std::move(*read.document));
+  EXPECT_FALSE(preview.gridImportReading->get_visible());
+  EXPECT_FALSE(preview.cmbImportUnit->get_visible());
+  EXPECT_TRUE(preview.cmbImportVocable->get_visible());
+  EXPECT_EQ(preview.lblImportDetected->get_text(), "Found in the file: KVTML");
+  EXPECT_EQ(preview_row(preview, 0), (std::vector<std::string>{"Farben", "rot", "red"}));
+  preview.cmbImportTranslation->set_active_id("2");
+  EXPECT_EQ(preview_row(preview, 0), (std::vector<std::string>{"Farben", "rot", "rouge"}));
+  EXPECT_EQ(preview.lblImportSkipped->get_text(), "Entries skipped for want of a vocable or a translation: 1");
+  EXPECT_FALSE(preview.entImportUnitName->get_sensitive()) << "two lessons";
+}
+
+TEST_F(ImportTest, KvtmlFilesImportThroughTheEditorAndDamagedOnesAreTold) {
+  import_file(FIXTURES / "kvtml" / "nested-lessons.kvtml", GTK_RESPONSE_OK);
+  EXPECT_EQ(unit_rows(), (std::vector<std::string>{"Unit 1", "Unit 1 / Wörter & Sätze",
+                                                   "Unit 1 / Wörter & Sätze / Verben", "Unit 2", "Englisch 7b"}));
+  EXPECT_EQ(editor::voc_units["Unit 2"], (std::vector<Pair>{{"Straße", "street"}, {"Übung", "exercise"}}));
+  EXPECT_EQ(ed->lblEditorFileName->get_text(), "Untitled List");
+  const fs::path damaged = home / "damaged.kvtml";
+  write_text(damaged, read_text(FIXTURES / "kvtml" / "nested-lessons.kvtml").substr(0, 900));
+  editor::voc_units_orig = editor::voc_units;  // nothing to ask about
+  DialogAnswer error(Gtk::RESPONSE_CLOSE);
+  import_file(damaged, GTK_RESPONSE_OK);
+  EXPECT_EQ(error.text(), "Vocabulary list 'damaged.kvtml' could not be loaded!");
+  EXPECT_NE(error.secondary_text().find("The KVTML file is damaged near line"), std::string::npos)
+      << error.secondary_text();
+  EXPECT_EQ(unit_rows().size(), 5u) << "the list stays";
+}
+
+TEST_F(ImportTest, ExportWritesACopyThatImportsAsTheList) {
+  const fs::path path = list_file("Tiere,Hund,dog\nTiere,\"Katze\",cat\nFarben,rot,red\n");
+  ed->load_vocabulary_list(path.string());
+  const list::Units loaded = editor::voc_units;
+  for (const auto& [format, separator] : {std::pair{editor::ExportFormat::csv, editor::Separator::semicolon},
+                                          std::pair{editor::ExportFormat::kvtml, editor::Separator::comma}}) {
+    std::string offered;
+    const fs::path target = home / (format == editor::ExportFormat::csv ? "copy.csv" : "copy.kvtml");
+    ed->choose_export_target = [&](Gtk::Window&, const std::string& name) -> std::optional<editor::ExportTarget> {
+      offered = name;
+      return editor::ExportTarget{target.string(), format, separator};
+    };
+    ed->on_btnEditorExport_clicked(nullptr);
+    EXPECT_EQ(offered, path.stem().string());
+    ASSERT_TRUE(fs::exists(target));
+    if (format == editor::ExportFormat::csv) {
+      EXPECT_EQ(read_text(target), *editor::write_csv(editor::unit_names, loaded, separator));
+    }
+    EXPECT_EQ(ed->voc_file_path, path.string()) << "an export is a copy";
+    EXPECT_FALSE(ed->check_vocabulary_list_changed());
+    import_file(target, GTK_RESPONSE_OK);
+    EXPECT_EQ(editor::voc_units, loaded);
+    EXPECT_EQ(unit_rows(), (std::vector<std::string>{"Tiere", "Farben"}));
+    ed->load_vocabulary_list(path.string());
+  }
+  ed->choose_export_target = editor::run_export_dialog;
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ const std::vector<TitlesCase> TITLES_CASES = {
     {"lone_line_before_units_of_several_pairs", {{"Liste 5b", "Frau Meier", "2024"}, {"1", "a", "b"}, {"1", "c", "d"}},
      true},
     {"empty_lines_before_titles", {{""}, {"", "", ""}, {"Unit", "Word", "Meaning"}, {"1", "a", "b"}}, true},
-    {"first_unit_has_more_lines", {{"Unit", "Vocable", "Translation"}, {"Unit", "a", "b"}}, false},
+    {"first_unit_has_more_lines", {{"Unit", "Word", "Meaning"}, {"Unit", "a", "b"}}, false},
+    {"export_titles_even_before_their_namesake", {{"Unit", "Vocable", "Translation"}, {"Unit", "a", "b"}}, true},
     {"records_only", {{"1", "Hund", "dog"}, {"1", "Katze", "cat"}, {"2", "rot", "red"}}, false},
     {"units_of_one_pair_each", {{"A", "Hund", "dog"}, {"B", "Katze", "cat"}}, false},
     {"title_words_in_a_repeated_unit", {{"1", "word", "Wort"}, {"1", "a", "b"}}, false},
@@ -207,6 +208,7 @@ TEST(Import, SkipsShortLinesAndExtraColumnsAndCountsThem) {
   ImportOptions options;
   options.titles = false;
   options.separator = Separator::comma;
+  options.columns = editor::Columns{0, 1, 2};
   const editor::ImportResult chosen = editor::import_spreadsheet(text, options);
   EXPECT_FALSE(chosen.titles);
   EXPECT_EQ(chosen.separator, Separator::comma);

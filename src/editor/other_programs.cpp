@@ -1,8 +1,11 @@
-// The editor's way in for word lists kept in spreadsheets: a CSV export is
-// previewed, then becomes the editor's list, untitled and unsaved, so that
-// saving writes it in the list format.
+// The editor's way in for word lists from other programs (spreadsheets,
+// flashcard programs, vocabulary trainers) and its way back out to them. An
+// imported file is previewed, then becomes the editor's list, untitled and
+// unsaved, so that saving writes it in the list format.
 #include "editor/editor.hpp"
+#include "editor/export.hpp"
 #include "editor/import_dialog.hpp"
+#include "editor/kvtml.hpp"
 #include "editor/state.hpp"
 #include "list/list.hpp"
 #include "settings/language.hpp"
@@ -28,9 +31,21 @@ void Editor::import_from_spreadsheet() {
     list::get_vocabulary_error(*path, *winEditor, _("The file could not be opened."));
     return;
   }
+  ImportSource source;
+  if (is_kvtml(*path, bytes)) {
+    KvtmlRead read = read_kvtml(bytes);
+    const std::string problem = read.document ? kvtml_problem(*read.document) : read.message;
+    if (!problem.empty()) {
+      list::get_vocabulary_error(*path, *winEditor, problem);
+      return;
+    }
+    source = std::move(*read.document);
+  } else {
+    source = std::move(bytes);
+  }
   std::optional<ImportResult> imported;
   try {
-    ImportDialog preview(*winEditor, *path, std::move(bytes));
+    ImportDialog preview(*winEditor, *path, std::move(source));
     imported = preview.run();
   } catch (const form::FormError& error) {
     show_error(error.what());
@@ -65,6 +80,16 @@ void Editor::take_imported_list(list::Units units, const std::vector<std::string
   voc_units_orig.clear();
   btnEditorUnitRemove->set_sensitive(unit_names.size() > 1);
   treeEditorVocabulary->grab_focus();
+}
+
+void Editor::on_btnEditorExport_clicked(GtkButton*) {
+  store_pairs();
+  const std::string name = voc_file_path.empty() ? _("vocabulary") : file_stem(voc_file_path);
+  const std::optional<ExportTarget> target = choose_export_target(*winEditor, name);
+  if (!target) return;
+  // The list stays as it is: an export is a copy, not the list's own file.
+  const std::string message = export_list(*target, unit_names, voc_units);
+  if (!message.empty()) show_error(message);
 }
 
 }  // namespace editor
