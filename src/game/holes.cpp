@@ -7,8 +7,9 @@ namespace game {
 namespace {
 
 // Cells of a few sizes side by side are usual (the board's spare pixels go to
-// some); more mean the board has been resized, and the old ones can go.
-constexpr std::size_t SIZES_KEPT = 4;
+// some), each empty or played, hovered or not; more mean the board has been
+// resized, and the old ones can go.
+constexpr std::size_t LOOKS_KEPT = 16;
 
 }  // namespace
 
@@ -48,27 +49,65 @@ void draw_hole(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height, i
   cr->restore();
 }
 
-void Holes::paint(GtkWidget* cell, cairo_t* cr) {
-  const int width = gtk_widget_get_allocated_width(cell);
-  const int height = gtk_widget_get_allocated_height(cell);
+Holes::Look Holes::look_of(GtkWidget* cell) {
   GtkStyleContext* style = gtk_widget_get_style_context(cell);
+  const GtkStateFlags state = gtk_style_context_get_state(style);
   GtkBorder border;
-  gtk_style_context_get_border(style, gtk_style_context_get_state(style), &border);
-  const int rim = border.top;
-  if (width <= 2 * rim || height <= 2 * rim) return;
+  gtk_style_context_get_border(style, state, &border);
+  const int side = gtk_style_context_has_class(style, "colorA")   ? 1
+                   : gtk_style_context_has_class(style, "colorB") ? 2
+                                                                  : 0;
+  return {gtk_widget_get_allocated_width(cell), gtk_widget_get_allocated_height(cell), border.top,
+          state, side};
+}
 
-  const auto size = std::make_tuple(width, height, rim);
-  if (pictures_.size() >= SIZES_KEPT && !pictures_.contains(size)) pictures_.clear();
-  Cairo::RefPtr<Cairo::Surface>& picture = pictures_[size];
+void Holes::restyled(GtkWidget* cell) {
+  Look look = look_of(cell);
+  // Only the size may be out of date here; the cell is laid out later.
+  auto [seen, added] = looks_seen_.try_emplace(cell, look);
+  std::get<0>(look) = std::get<0>(seen->second);
+  std::get<1>(look) = std::get<1>(seen->second);
+  // Restyled in the same state and for the same side: the stylesheet or the
+  // theme has changed under it.
+  if (!added && seen->second == look) pictures_.clear();
+  seen->second = look;
+}
+
+void Holes::paint(GtkWidget* cell, cairo_t* cr) {
+  const Look look = look_of(cell);
+  const auto [width, height, rim, state, side] = look;
+  GtkStyleContext* style = gtk_widget_get_style_context(cell);
+  GtkAllocation allocation;
+  GtkAllocation clip;
+  gtk_widget_get_allocation(cell, &allocation);
+  gtk_widget_get_clip(cell, &clip);
+  // The look's shadow may reach beyond the cell.
+  const int left = clip.x - allocation.x;
+  const int top = clip.y - allocation.y;
+
+  if (pictures_.size() >= LOOKS_KEPT && !pictures_.contains(look)) pictures_.clear();
+  Cairo::RefPtr<Cairo::Surface>& picture = pictures_[look];
   if (!picture) {
     // Made like the window's own surface, so that it stays with the display.
-    picture = Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(cairo_surface_create_similar(
-        cairo_get_target(cr), CAIRO_CONTENT_COLOR_ALPHA, width, height), true));
-    draw_hole(Cairo::Context::create(picture), width, height, rim);
+    picture = Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(
+        cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR_ALPHA, clip.width,
+                                     clip.height),
+        true));
+    auto picture_cr = Cairo::Context::create(picture);
+    picture_cr->translate(-left, -top);
+    if (width > 2 * rim && height > 2 * rim) draw_hole(picture_cr, width, height, rim);
+    GtkBorder margin;
+    gtk_style_context_get_margin(style, state, &margin);
+    const int box_width = width - margin.left - margin.right;
+    const int box_height = height - margin.top - margin.bottom;
+    gtk_render_background(style, picture_cr->cobj(), margin.left, margin.top, box_width, box_height);
+    gtk_render_frame(style, picture_cr->cobj(), margin.left, margin.top, box_width, box_height);
+    ++pictures_drawn_;
   }
   // Every cell on every frame: the plain calls allocate nothing.
-  cairo_set_source_surface(cr, picture->cobj(), 0, 0);
+  cairo_set_source_surface(cr, picture->cobj(), left, top);
   cairo_paint(cr);
+  if (gtk_widget_has_visible_focus(cell)) gtk_render_focus(style, cr, 0, 0, width, height);
 }
 
 }  // namespace game
