@@ -20,6 +20,8 @@
 //   idle.cpu_ms_per_s  CPU time per second between two countdown ticks
 //                      (program and server), the most of any second
 //   idle.frames        frames between two ticks, the most of any second
+// With FRAMES_TRACE set, each frame is also told on the standard error: the
+// step, its time, its CPU time (and the server's share) and what it redrew.
 #include <glib.h>
 #include <gtkmm.h>
 #include <time.h>
@@ -91,28 +93,32 @@ struct Frame {
 // Records every frame of every top-level window that shows.
 class FrameWatch {
  public:
-  FrameWatch() : map_(g_signal_lookup("map", GTK_TYPE_WIDGET)) {
-    hook_ = g_signal_add_emission_hook(map_, 0, on_map, this, nullptr);
+  FrameWatch()
+      : map_(g_signal_lookup("map", GTK_TYPE_WIDGET)), draw_(g_signal_lookup("draw", GTK_TYPE_WIDGET)) {
+    map_hook_ = g_signal_add_emission_hook(map_, 0, on_map, this, nullptr);
+    // A hook runs before the handlers, the last of which may end the drawing.
+    draw_hook_ = g_signal_add_emission_hook(draw_, 0, on_draw, this, nullptr);
   }
-  ~FrameWatch() { g_signal_remove_emission_hook(map_, hook_); }
+  ~FrameWatch() {
+    g_signal_remove_emission_hook(map_, map_hook_);
+    g_signal_remove_emission_hook(draw_, draw_hook_);
+  }
   FrameWatch(const FrameWatch&) = delete;
   FrameWatch& operator=(const FrameWatch&) = delete;
 
   void watch(GtkWidget* toplevel) {
     if (!watched_.insert(toplevel).second) return;
     GdkFrameClock* clock = gtk_widget_get_frame_clock(toplevel);
+    if (main_clock_ == nullptr) main_clock_ = clock;
     g_signal_connect(clock, "before-paint", G_CALLBACK(on_before_paint), this);
     g_signal_connect_after(clock, "after-paint", G_CALLBACK(on_after_paint), this);
     g_signal_connect(toplevel, "draw", G_CALLBACK(on_window_draw), this);
   }
 
-  // Marks the frames that draw this cell.
-  void watch_cell(GtkWidget* cell) {
-    if (cells_.insert(cell).second) g_signal_connect(cell, "draw", G_CALLBACK(on_cell_draw), this);
-  }
 
   std::vector<Frame> frames;
   GtkWidget* target = nullptr;
+  std::string step;  // traced with each frame
 
  private:
   static gboolean on_map(GSignalInvocationHint*, guint, const GValue* values, gpointer self) {
@@ -146,14 +152,24 @@ class FrameWatch {
     frame.painted = open.painted;
     frame.target = open.target;
     self->frames.push_back(frame);
+    if (self->trace_)
+      std::fprintf(stderr, "%-20s %s %8.1f ms %6.2f cpu (server %5.2f) %5.1f%% %s\n", self->step.c_str(),
+                   clock == self->main_clock_ ? "main " : "other", (frame.end - frame.start) / 1000.0,
+                   frame.cpu_ms, (frame.server_ns - open.server_ns) / 1e6, 100 * frame.painted, open.rectangles.c_str());
   }
 
   static gboolean on_window_draw(GtkWidget* window, cairo_t* cr, gpointer self) {
     cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
     double area = 0;
     if (clip->status == CAIRO_STATUS_SUCCESS)
-      for (int i = 0; i < clip->num_rectangles; ++i)
-        area += clip->rectangles[i].width * clip->rectangles[i].height;
+      for (int i = 0; i < clip->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = clip->rectangles[i];
+        area += r.width * r.height;
+        if (static_cast<FrameWatch*>(self)->trace_ && i < 8)
+          static_cast<FrameWatch*>(self)->open_[gtk_widget_get_frame_clock(window)].rectangles +=
+              " " + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + ":" +
+              std::to_string(int(r.width)) + "x" + std::to_string(int(r.height));
+      }
     cairo_rectangle_list_destroy(clip);
     const double whole =
         static_cast<double>(gtk_widget_get_allocated_width(window)) * gtk_widget_get_allocated_height(window);
@@ -161,10 +177,12 @@ class FrameWatch {
     return FALSE;
   }
 
-  static gboolean on_cell_draw(GtkWidget* cell, cairo_t*, gpointer data) {
+  // Marks the frames that draw the target.
+  static gboolean on_draw(GSignalInvocationHint*, guint, const GValue* values, gpointer data) {
     auto* self = static_cast<FrameWatch*>(data);
-    if (cell == self->target) self->open_[gtk_widget_get_frame_clock(cell)].target = true;
-    return FALSE;
+    auto* widget = static_cast<GtkWidget*>(g_value_get_object(&values[0]));
+    if (widget == self->target) self->open_[gtk_widget_get_frame_clock(widget)].target = true;
+    return TRUE;
   }
 
   struct Open {
@@ -173,12 +191,16 @@ class FrameWatch {
     gint64 server_ns = 0;
     double painted = 0;
     bool target = false;
+    std::string rectangles;  // traced
   };
+  const bool trace_ = std::getenv("FRAMES_TRACE") != nullptr;
+  GdkFrameClock* main_clock_ = nullptr;
   guint map_;
-  gulong hook_ = 0;
+  guint draw_;
+  gulong map_hook_ = 0;
+  gulong draw_hook_ = 0;
   std::map<GdkFrameClock*, Open> open_;
   std::set<GtkWidget*> watched_;
-  std::set<GtkWidget*> cells_;
 };
 
 // Main loop.
@@ -249,7 +271,6 @@ class Bench {
  public:
   explicit Bench(game::Game& app) : app_(app) {
     watch_.watch(GTK_WIDGET(app.winGame->gobj()));
-    for (const game::Disk& disk : game::disks) watch_.watch_cell(disk.button);
     app.countdown.ticker = [this, real = game::main_loop_ticker()](std::function<bool()> tick) {
       return real([this, tick = std::move(tick)] {
         ticks_.push_back({g_get_monotonic_time(), cpu_ns(CLOCK_PROCESS_CPUTIME_ID) + server_ns()});
@@ -294,6 +315,7 @@ class Bench {
 
   // Moves the pointer onto the widget, as a user does before a click.
   void hover(Gtk::Widget& widget) {
+    watch_.step = "hover";
     const std::size_t first = watch_.frames.size();
     user_.point_at(widget);
     settle();
@@ -303,6 +325,7 @@ class Bench {
   // A click on the widget, counted as the step; answers the release's time.
   gint64 click(const std::string& step, Gtk::Widget& widget) {
     hover(widget);
+    watch_.step = step;
     const std::size_t first = watch_.frames.size();
     user_.press();
     run_for(CLICK_MS);
@@ -368,6 +391,7 @@ Gtk::Window* Bench::open_dialog() const {
 }
 
 bool Bench::start_game(int page) {
+  watch_.step = "start";
   app_.btnNewGame->clicked();
   if (!run_until([this] { return app_.popOptions->get_mapped(); })) return false;
   app_.noteOptions->set_current_page(page);
@@ -427,6 +451,7 @@ bool Bench::team_round(Gtk::Button& winner, int column) {
   const std::size_t first_tick = ticks_.size();
   click("countdown start", *app_.btnVocable);
   const std::size_t first_frame = watch_.frames.size();
+  watch_.step = "tick";
   // The round's seconds pass with the pointer still, as the class waits.
   if (!run_until([this] { return !app_.countdown.running(); }, 30'000)) return false;
   settle();
@@ -439,6 +464,7 @@ bool Bench::team_round(Gtk::Button& winner, int column) {
 
 bool Bench::switch_full_screen() {
   const bool was = app_.full_screen;
+  watch_.step = "full-screen switch";
   const std::size_t first = watch_.frames.size();
   user_.key(XK_F11);
   if (!run_until([&] { return app_.full_screen != was; })) return false;
