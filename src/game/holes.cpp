@@ -51,63 +51,66 @@ void draw_hole(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height, i
 
 Holes::Look Holes::look_of(GtkWidget* cell) {
   GtkStyleContext* style = gtk_widget_get_style_context(cell);
-  const GtkStateFlags state = gtk_style_context_get_state(style);
+  Look look;
+  look.state = gtk_style_context_get_state(style);
   GtkBorder border;
-  gtk_style_context_get_border(style, state, &border);
-  const int side = gtk_style_context_has_class(style, "colorA")   ? 1
-                   : gtk_style_context_has_class(style, "colorB") ? 2
-                                                                  : 0;
-  return {gtk_widget_get_allocated_width(cell), gtk_widget_get_allocated_height(cell), border.top,
-          state, side};
+  gtk_style_context_get_border(style, look.state, &border);
+  look.rim = border.top;
+  look.side = gtk_style_context_has_class(style, "colorA")   ? 1
+              : gtk_style_context_has_class(style, "colorB") ? 2
+                                                             : 0;
+  GtkAllocation allocation;
+  GtkAllocation clip;
+  gtk_widget_get_allocation(cell, &allocation);
+  gtk_widget_get_clip(cell, &clip);
+  look.width = allocation.width;
+  look.height = allocation.height;
+  look.left = allocation.x - clip.x;
+  look.top = allocation.y - clip.y;
+  look.right = clip.x + clip.width - allocation.x - allocation.width;
+  look.bottom = clip.y + clip.height - allocation.y - allocation.height;
+  return look;
 }
 
 void Holes::restyled(GtkWidget* cell) {
-  Look look = look_of(cell);
-  // Only the size may be out of date here; the cell is laid out later.
-  auto [seen, added] = looks_seen_.try_emplace(cell, look);
-  std::get<0>(look) = std::get<0>(seen->second);
-  std::get<1>(look) = std::get<1>(seen->second);
+  const Look look = look_of(cell);
+  const auto [seen, added] = looks_seen_.try_emplace(cell, look);
   // Restyled in the same state and for the same side: the stylesheet or the
-  // theme has changed under it.
-  if (!added && seen->second == look) pictures_.clear();
+  // theme has changed under it. (Its size and reach are laid out later.)
+  if (!added && seen->second.state == look.state && seen->second.side == look.side &&
+      seen->second.rim == look.rim)
+    pictures_.clear();
   seen->second = look;
 }
 
 void Holes::paint(GtkWidget* cell, cairo_t* cr) {
   const Look look = look_of(cell);
-  const auto [width, height, rim, state, side] = look;
   GtkStyleContext* style = gtk_widget_get_style_context(cell);
-  GtkAllocation allocation;
-  GtkAllocation clip;
-  gtk_widget_get_allocation(cell, &allocation);
-  gtk_widget_get_clip(cell, &clip);
-  // The look's shadow may reach beyond the cell.
-  const int left = clip.x - allocation.x;
-  const int top = clip.y - allocation.y;
-
   if (pictures_.size() >= LOOKS_KEPT && !pictures_.contains(look)) pictures_.clear();
   Cairo::RefPtr<Cairo::Surface>& picture = pictures_[look];
   if (!picture) {
     // Made like the window's own surface, so that it stays with the display.
     picture = Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(
-        cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR_ALPHA, clip.width,
-                                     clip.height),
+        cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR_ALPHA,
+                                     look.left + look.width + look.right,
+                                     look.top + look.height + look.bottom),
         true));
     auto picture_cr = Cairo::Context::create(picture);
-    picture_cr->translate(-left, -top);
-    if (width > 2 * rim && height > 2 * rim) draw_hole(picture_cr, width, height, rim);
+    picture_cr->translate(look.left, look.top);
+    if (look.width > 2 * look.rim && look.height > 2 * look.rim)
+      draw_hole(picture_cr, look.width, look.height, look.rim);
     GtkBorder margin;
-    gtk_style_context_get_margin(style, state, &margin);
-    const int box_width = width - margin.left - margin.right;
-    const int box_height = height - margin.top - margin.bottom;
+    gtk_style_context_get_margin(style, look.state, &margin);
+    const int box_width = look.width - margin.left - margin.right;
+    const int box_height = look.height - margin.top - margin.bottom;
     gtk_render_background(style, picture_cr->cobj(), margin.left, margin.top, box_width, box_height);
     gtk_render_frame(style, picture_cr->cobj(), margin.left, margin.top, box_width, box_height);
     ++pictures_drawn_;
   }
   // Every cell on every frame: the plain calls allocate nothing.
-  cairo_set_source_surface(cr, picture->cobj(), left, top);
+  cairo_set_source_surface(cr, picture->cobj(), -look.left, -look.top);
   cairo_paint(cr);
-  if (gtk_widget_has_visible_focus(cell)) gtk_render_focus(style, cr, 0, 0, width, height);
+  if (gtk_widget_has_visible_focus(cell)) gtk_render_focus(style, cr, 0, 0, look.width, look.height);
 }
 
 }  // namespace game

@@ -6,8 +6,8 @@
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 
+#include <compare>
 #include <map>
-#include <tuple>
 
 namespace game {
 
@@ -32,9 +32,20 @@ class Holes {
   int pictures_drawn() const { return pictures_drawn_; }
 
  private:
-  // A look: the cell's width and height, the rim's width, the state and the
-  // side that owns the cell.
-  using Look = std::tuple<int, int, int, GtkStateFlags, int>;
+  // A look: the cell's size, its rim's width, its state, the side that owns
+  // it (0 for none) and how far its shadow reaches beyond it on each side.
+  struct Look {
+    int width = 0;
+    int height = 0;
+    int rim = 0;
+    GtkStateFlags state = GTK_STATE_FLAG_NORMAL;
+    int side = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    auto operator<=>(const Look&) const = default;
+  };
   static Look look_of(GtkWidget* cell);
 
   std::map<Look, Cairo::RefPtr<Cairo::Surface>> pictures_;
