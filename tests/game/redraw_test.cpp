@@ -1,15 +1,17 @@
-// What the main window's frames redraw: a drop repaints its own cell and the
-// drop buttons at once and nothing of the board besides, and the cells and
-// the ground are painted from pictures kept from frame to frame.
+// What the main window's frames redraw: a drop shows its disk at once and
+// draws no look but its own, and the cells and the ground are painted from
+// pictures kept from frame to frame.
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <array>
 #include <optional>
 #include <vector>
 
 #include "game/app.hpp"
 #include "game/board.hpp"
 #include "game/drops.hpp"
+#include "game/state.hpp"
 #include "support/fixtures.hpp"
 
 using testing_support::GameTest;
@@ -31,6 +33,7 @@ class Redrawn {
             const cairo_rectangle_int_t box{static_cast<int>(r.x), static_cast<int>(r.y),
                                             static_cast<int>(r.width), static_cast<int>(r.height)};
             cairo_region_union_rectangle(region_, &box);
+            if (r.x <= 0 && r.y <= 0 && r.width >= 1 && r.height >= 1) corner_drawn_ = true;
           }
           return false;
         },
@@ -61,14 +64,15 @@ class Redrawn {
   // Runs frames until everything asked of the window so far has been drawn:
   // a corner asked for last is drawn in the last of those frames.
   bool finish() {
-    GtkWidget* window = GTK_WIDGET(window_.gobj());
-    gtk_widget_queue_draw_area(window, 0, 0, 1, 1);
-    return pump_until([this] { return cairo_region_contains_point(region_, 0, 0); });
+    corner_drawn_ = false;
+    gtk_widget_queue_draw_area(GTK_WIDGET(window_.gobj()), 0, 0, 1, 1);
+    return pump_until([this] { return corner_drawn_; });
   }
 
  private:
   Gtk::Window& window_;
   cairo_region_t* region_;
+  bool corner_drawn_ = false;
   sigc::connection drawing_;
 };
 
@@ -94,15 +98,19 @@ class Redraw : public GameTest {
   std::optional<Redrawn> redrawn;
 };
 
-TEST_F(Redraw, DropRepaintsItsCellAndTheDropButtonsOnly) {
+// The drop's frame draws its cell and the drop buttons; the cells it did
+// not change are copied from the pictures they had, none drawn anew.
+TEST_F(Redraw, DropDrawsOnlyTheLookItChanged) {
+  game::position_buttons[0]->clicked();
+  ASSERT_TRUE(redrawn->finish());
+  redrawn->forget();
+  const int before = program().holes.pictures_drawn();
   game::position_buttons[3]->clicked();
   ASSERT_TRUE(redrawn->finish());
   EXPECT_TRUE(redrawn->drew(at(3, 0).button));
   for (Gtk::Button* button : game::position_buttons)
-    EXPECT_TRUE(redrawn->drew(GTK_WIDGET(button->gobj()))) << "the arrows take B's colour";
-  for (const game::Disk& disk : game::disks)
-    if (&disk != &at(3, 0))
-      EXPECT_FALSE(redrawn->drew(disk.button)) << "cell " << disk.x << "," << disk.y;
+    EXPECT_TRUE(redrawn->drew(GTK_WIDGET(button->gobj()))) << "the arrows take A's colour";
+  EXPECT_LE(program().holes.pictures_drawn(), before + 1) << "B's disk at most";
 }
 
 // A fading colour would redraw the cell on every frame for a while.
@@ -141,6 +149,39 @@ TEST_F(Redraw, CellsArePaintedFromPicturesKeptAcrossFrames) {
   }
   EXPECT_LE(holes.pictures_drawn(), empty + 2);
   EXPECT_GE(holes.pictures_drawn(), empty + 1);
+}
+
+// The colour at the middle of a cell, as the main window draws it whole.
+std::array<int, 3> colour_at(Gtk::Window& window, GtkWidget* cell) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, window.get_allocated_width(),
+                                             window.get_allocated_height());
+  gtk_widget_draw(GTK_WIDGET(window.gobj()), Cairo::Context::create(surface)->cobj());
+  surface->flush();
+  int x = 0;
+  int y = 0;
+  gtk_widget_translate_coordinates(cell, GTK_WIDGET(window.gobj()), gtk_widget_get_allocated_width(cell) / 2,
+                                   gtk_widget_get_allocated_height(cell) / 2, &x, &y);
+  const unsigned char* pixel = surface->get_data() + y * surface->get_stride() + x * 4;
+  return {pixel[2], pixel[1], pixel[0]};
+}
+
+// The pictures show what the stylesheet gives each cell: a light hole, A's
+// gold disk, B's red one.
+TEST_F(Redraw, CellsShowTheirSidesColours) {
+  for (int column : {0, 1}) game::position_buttons[column]->clicked();
+  ASSERT_TRUE(redrawn->finish());
+  const auto gold = colour_at(*app->winGame, at(0, 0).button);
+  EXPECT_GT(gold[0], 200);
+  EXPECT_GT(gold[1], 150);
+  EXPECT_LT(gold[2], 120);
+  const auto red = colour_at(*app->winGame, at(1, 0).button);
+  EXPECT_GT(red[0], 120);
+  EXPECT_LT(red[1], 60);
+  EXPECT_LT(red[2], 60);
+  const auto hole = colour_at(*app->winGame, at(2, 0).button);
+  EXPECT_GT(hole[0], 200);
+  EXPECT_GT(hole[1], 200);
+  EXPECT_GT(hole[2], 200);
 }
 
 TEST_F(Redraw, CellsFollowAChangedStylesheet) {
