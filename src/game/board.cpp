@@ -20,7 +20,11 @@ void on_disk_button_clicked(GtkButton* button, gpointer app) {
 
 gboolean on_disk_draw(GtkWidget* button, cairo_t* cr, gpointer app) {
   static_cast<Game*>(app)->holes.paint(button, cr);
-  return false;  // the rim, and a disk once played, are drawn over the hole
+  return true;  // painted whole
+}
+
+void on_disk_style_updated(GtkWidget* button, gpointer app) {
+  static_cast<Game*>(app)->holes.restyled(button);
 }
 
 // The cells of line `line` (0 column, 1 row, 2 rising, 3 falling diagonal)
@@ -61,6 +65,7 @@ void build_disks(Game& app) {
       gtk_style_context_add_class(gtk_widget_get_style_context(button), "buttonDisk");
       g_signal_connect(button, "clicked", G_CALLBACK(on_disk_button_clicked), &app);
       g_signal_connect(button, "draw", G_CALLBACK(on_disk_draw), &app);
+      g_signal_connect(button, "style-updated", G_CALLBACK(on_disk_style_updated), &app);
       disks.emplace_back(button, std::nullopt, false, x, ROWS - row);
       describe_disk(disks.back());
       gtk_grid_attach(app.gridGameGrid->gobj(), button, x, row, 1, 1);

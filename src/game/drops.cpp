@@ -33,6 +33,11 @@ void set_color_class(Gtk::Widget& widget, const char* add, const char* remove) {
 
 }  // namespace
 
+void show_label(Gtk::Button& button, const std::string& label) {
+  const char* shown = gtk_button_get_label(button.gobj());
+  if (shown == nullptr || shown != label) button.set_label(label);
+}
+
 int column_of(GtkButton* button) {
   const std::string name = gtk_widget_get_name(GTK_WIDGET(button));
   return name.back() - '0';
@@ -55,13 +60,13 @@ void color_position_buttons(bool booleanA, bool booleanB) {
     Gtk::Button& button = *position_buttons[column];
     if (teamA->active || teamB->active) {
       if (!button.get_sensitive()) continue;
-      button.set_label(arrow);
+      show_label(button, arrow);
       if (teamA->active)
         set_color_class(button, "colorA", "colorB");
       else
         set_color_class(button, "colorB", "colorA");
     } else {
-      button.set_label("");
+      show_label(button, "");
       set_color_class(button, nullptr, "colorA");
       set_color_class(button, nullptr, "colorB");
     }
@@ -102,7 +107,7 @@ void Game::on_btnPosition_clicked(GtkButton* button) {
     if (disk->y == ROWS - 1) {
       column_full[column] = true;
       Gtk::Button& full = *position_buttons[column];
-      full.set_label("");
+      show_label(full, "");
       full.set_sensitive(false);
       set_color_class(full, nullptr, "colorA");
       set_color_class(full, nullptr, "colorB");
@@ -155,10 +160,10 @@ void reset_game(Game& app, bool full_reset) {
   if (full_reset) {
     app.missed.clear();
     app.boxGameControl->hide();
-    app.btnPlayer->set_label("?");
+    show_label(*app.btnPlayer, "?");
     app.lblTranslation->set_text("");
     for (Gtk::Widget* child : app.gridWinner->get_children())
-      if (auto* winner = dynamic_cast<Gtk::Button*>(child)) winner->set_label("");
+      if (auto* winner = dynamic_cast<Gtk::Button*>(child)) show_label(*winner, "");
     app.btnTeamA->get_style_context()->remove_class("colorA");
     app.btnTeamB->get_style_context()->remove_class("colorB");
     change_position_buttons_visibility(false);

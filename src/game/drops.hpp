@@ -7,6 +7,10 @@
 #include <functional>
 #include <string>
 
+namespace Gtk {
+class Button;
+}
+
 namespace game {
 
 class Game;
@@ -34,6 +38,10 @@ int start_wav(const std::string& path);
 // Called with the name of each cue that play_sound starts; lets tests observe
 // the cues without listening.
 extern std::function<void(const std::string&)> sound_observer;
+
+// Gives a button this label unless it shows it already: the toolkit makes a
+// new label widget at every call, which lays out the whole window again.
+void show_label(Gtk::Button& button, const std::string& label);
 
 // The column a position button drops into, read from its widget name.
 int column_of(GtkButton* button);

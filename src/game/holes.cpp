@@ -7,8 +7,9 @@ namespace game {
 namespace {
 
 // Cells of a few sizes side by side are usual (the board's spare pixels go to
-// some); more mean the board has been resized, and the old ones can go.
-constexpr std::size_t SIZES_KEPT = 4;
+// some), each empty or played, hovered or not; more mean the board has been
+// resized, and the old ones can go.
+constexpr std::size_t LOOKS_KEPT = 16;
 
 }  // namespace
 
@@ -48,27 +49,68 @@ void draw_hole(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height, i
   cr->restore();
 }
 
-void Holes::paint(GtkWidget* cell, cairo_t* cr) {
-  const int width = gtk_widget_get_allocated_width(cell);
-  const int height = gtk_widget_get_allocated_height(cell);
+Holes::Look Holes::look_of(GtkWidget* cell) {
   GtkStyleContext* style = gtk_widget_get_style_context(cell);
+  Look look;
+  look.state = gtk_style_context_get_state(style);
   GtkBorder border;
-  gtk_style_context_get_border(style, gtk_style_context_get_state(style), &border);
-  const int rim = border.top;
-  if (width <= 2 * rim || height <= 2 * rim) return;
+  gtk_style_context_get_border(style, look.state, &border);
+  look.rim = border.top;
+  look.side = gtk_style_context_has_class(style, "colorA")   ? 1
+              : gtk_style_context_has_class(style, "colorB") ? 2
+                                                             : 0;
+  GtkAllocation allocation;
+  GtkAllocation clip;
+  gtk_widget_get_allocation(cell, &allocation);
+  gtk_widget_get_clip(cell, &clip);
+  look.width = allocation.width;
+  look.height = allocation.height;
+  look.left = allocation.x - clip.x;
+  look.top = allocation.y - clip.y;
+  look.right = clip.x + clip.width - allocation.x - allocation.width;
+  look.bottom = clip.y + clip.height - allocation.y - allocation.height;
+  return look;
+}
 
-  const auto size = std::make_tuple(width, height, rim);
-  if (pictures_.size() >= SIZES_KEPT && !pictures_.contains(size)) pictures_.clear();
-  Cairo::RefPtr<Cairo::Surface>& picture = pictures_[size];
+void Holes::restyled(GtkWidget* cell) {
+  const Look look = look_of(cell);
+  const auto [seen, added] = looks_seen_.try_emplace(cell, look);
+  // Restyled in the same state and for the same side: the stylesheet or the
+  // theme has changed under it. (Its size and reach are laid out later.)
+  if (!added && seen->second.state == look.state && seen->second.side == look.side &&
+      seen->second.rim == look.rim)
+    pictures_.clear();
+  seen->second = look;
+}
+
+void Holes::paint(GtkWidget* cell, cairo_t* cr) {
+  const Look look = look_of(cell);
+  GtkStyleContext* style = gtk_widget_get_style_context(cell);
+  if (pictures_.size() >= LOOKS_KEPT && !pictures_.contains(look)) pictures_.clear();
+  Cairo::RefPtr<Cairo::Surface>& picture = pictures_[look];
   if (!picture) {
     // Made like the window's own surface, so that it stays with the display.
-    picture = Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(cairo_surface_create_similar(
-        cairo_get_target(cr), CAIRO_CONTENT_COLOR_ALPHA, width, height), true));
-    draw_hole(Cairo::Context::create(picture), width, height, rim);
+    picture = Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(
+        cairo_surface_create_similar(cairo_get_target(cr), CAIRO_CONTENT_COLOR_ALPHA,
+                                     look.left + look.width + look.right,
+                                     look.top + look.height + look.bottom),
+        true));
+    auto picture_cr = Cairo::Context::create(picture);
+    picture_cr->translate(look.left, look.top);
+    if (look.width > 2 * look.rim && look.height > 2 * look.rim)
+      draw_hole(picture_cr, look.width, look.height, look.rim);
+    GtkBorder margin;
+    gtk_style_context_get_margin(style, look.state, &margin);
+    const int box_width = look.width - margin.left - margin.right;
+    const int box_height = look.height - margin.top - margin.bottom;
+    gtk_render_background(style, picture_cr->cobj(), margin.left, margin.top, box_width, box_height);
+    gtk_render_frame(style, picture_cr->cobj(), margin.left, margin.top, box_width, box_height);
+    ++pictures_drawn_;
   }
   // Every cell on every frame: the plain calls allocate nothing.
-  cairo_set_source_surface(cr, picture->cobj(), 0, 0);
+  cairo_set_source_surface(cr, picture->cobj(), -look.left, -look.top);
   cairo_paint(cr);
+  if (gtk_widget_has_visible_focus(cell)) gtk_render_focus(style, cr, 0, 0, look.width, look.height);
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ void close_answer(Game& app) {
   app.lblTranslation->set_text("");
   for (Gtk::Widget* child : app.gridWinner->get_children()) {
     child->set_sensitive(false);
-    if (auto* winner = dynamic_cast<Gtk::Button*>(child)) winner->set_label("");
+    if (auto* winner = dynamic_cast<Gtk::Button*>(child)) show_label(*winner, "");
   }
   app.btnTeamA->get_style_context()->remove_class("colorA");
   app.btnTeamB->get_style_context()->remove_class("colorB");
@@ -96,9 +96,9 @@ void Game::on_btnTranslation_clicked(GtkButton*) {
   for (Gtk::Widget* child : gridWinner->get_children()) child->set_sensitive(true);
   btnTeamA->get_style_context()->add_class("colorA");
   btnTeamB->get_style_context()->add_class("colorB");
-  btnTeamA->set_label("A");
-  btnTeamB->set_label("B");
-  btnNoTeam->set_label("X");
+  show_label(*btnTeamA, "A");
+  show_label(*btnTeamB, "B");
+  show_label(*btnNoTeam, "X");
   change_position_buttons_sensitivity(false);
   color_position_buttons(false, false);
 }
@@ -111,7 +111,7 @@ void Game::on_btnTeamB_clicked(GtkButton*) { award_turn(false); }
 void Game::on_btnNoTeam_clicked(GtkButton*) {
   missed.abandon();
   countdown.stop();
-  btnPlayer->set_label("?");
+  show_label(*btnPlayer, "?");
   if (player_number != 2) {
     btnVocable->set_sensitive(false);
     lblVocable->set_text("");

@@ -213,6 +213,7 @@ void Ground::paint(Gtk::Widget& area, const Cairo::RefPtr<Cairo::Context>& cr) {
     width_ = width;
     height_ = height;
     shadows_ = std::move(shadows);
+    ++pictures_drawn_;
   }
   cr->save();
   cr->translate(-border, -border);

@@ -44,6 +44,9 @@ class Ground {
   // toolkit then paints none but redraws the ground wherever it falls.
   void cast_shadow(Gtk::Widget& widget);
 
+  // How many pictures have been drawn so far: one for each size and layout.
+  int pictures_drawn() const { return pictures_drawn_; }
+
  private:
   void paint(Gtk::Widget& area, const Cairo::RefPtr<Cairo::Context>& cr);
 
@@ -53,6 +56,7 @@ class Ground {
   int width_ = 0;
   int height_ = 0;
   std::vector<ShadowBox> shadows_;  // the shadows in the picture
+  int pictures_drawn_ = 0;
 };
 
 // The boxes' shadows as one mask of `width` by `height` pixels, drawn at
