@@ -103,7 +103,7 @@ def play_saved_list(program, path, pairs, teams):
     d.poll(lambda: d.text_of(label) == os.path.basename(path), what="the list in the game options")
     program.click_id("btnListSelectAll")
     p.type_names(program, p.NAME_A, p.NAME_B)
-    program.click_id("btnOptionsApply")
+    program.click_id("btnOptionsApply", real=True)
     program.wait_hidden("popOptions")
     program.wait_showing("boxGameControl")
     saved_pairs = dict(q.PAIRS)

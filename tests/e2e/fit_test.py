@@ -3,10 +3,11 @@
 screens of 1280x800 and 1024x768, a Team round shows every cell of the board,
 every drop button and the quiz controls inside the screen.
 
-Usage: fit_test.py PROGRAM [ARTIFACTS] [--only CASE ...]
+Usage: fit_test.py PROGRAM [ARTIFACTS] [--desktop bare|mutter] [--only CASE ...]
 
-Starts one virtual display of each size (xvfb-run, with a private session
-bus) and runs the cases of that size inside it. Ends with a line
+Starts one virtual display of each size with a private session bus and
+runtime folder, bare or with a window manager (--desktop, see desktop.py),
+and runs the cases of that size inside it. Ends with a line
 "N passed, N failed".
 """
 
@@ -17,7 +18,8 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 import driver as d  # noqa: E402
 import play_test as p  # noqa: E402
 
@@ -64,7 +66,7 @@ def start_team_game(program):
            what="the default list to load")
     program.click_id("btnListSelectAll")
     p.type_names(program, p.NAME_A, p.NAME_B)
-    program.click_id("btnOptionsApply")
+    program.click_id("btnOptionsApply", real=True)
     program.wait_hidden("popOptions")
     program.wait_showing("boxGameControl")
     for button in p.position_buttons(program):
@@ -146,23 +148,19 @@ def run_screen(executable, artifacts, screen, only):
 CLOSING = re.compile(r"^(\d+) passed, (\d+) failed$")
 
 
-def run_displays(executable, artifacts, only):
-    """Starts one virtual display per screen size, each running this script
-    for its cases, and adds up their closing lines."""
-    env = dict(os.environ)
-    for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE",
-                 "WAYLAND_DISPLAY", "XAUTHORITY"):
-        env.pop(name, None)
+def run_displays(executable, artifacts, desktop, only):
+    """Starts one desktop per screen size (desktop.py), each running this
+    script for its cases, and adds up their closing lines."""
     passed = failed = 0
     for screen in SCREENS:
-        command = ["timeout", "-k", "10", "280", "xvfb-run", "-a", "-s",
-                   f"-screen 0 {screen}x24 -noreset", "dbus-run-session", "--",
-                   "/usr/bin/python3", os.path.abspath(__file__), executable, artifacts,
-                   "--screen", screen]
+        command = ["timeout", "-k", "10", "280", "/usr/bin/python3", os.path.join(HERE, "desktop.py"),
+                   "--desktop", desktop, "--screen", screen,
+                   "--log", os.path.join(artifacts, f"{desktop}-{screen}.log"),
+                   os.path.abspath(__file__), executable, artifacts, "--screen", screen]
         if only:
             command += ["--only"] + only
-        result = subprocess.run(command, env=env, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        result = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True)
         counted = False
         for line in result.stdout.splitlines():
             match = CLOSING.match(line)
@@ -184,6 +182,7 @@ def main():
     parser.add_argument("program")
     parser.add_argument("artifacts", nargs="?")
     parser.add_argument("--screen", help="run the cases of this size in the current display")
+    parser.add_argument("--desktop", default="bare", help="the desktop of each display (desktop.py)")
     parser.add_argument("--only", nargs="*", default=[], help="names of cases to run")
     args = parser.parse_args()
 
@@ -197,7 +196,7 @@ def main():
         return 1
     if args.screen:
         return run_screen(executable, artifacts, args.screen, args.only)
-    return run_displays(executable, artifacts, args.only)
+    return run_displays(executable, artifacts, args.desktop, args.only)
 
 
 if __name__ == "__main__":

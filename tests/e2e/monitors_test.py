@@ -16,13 +16,13 @@ Ends with a line "N passed, N failed".
 import argparse
 import os
 import re
-import select
 import shutil
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop  # noqa: E402
 import driver as d  # noqa: E402
 import play_test as p  # noqa: E402
 
@@ -379,45 +379,19 @@ def run_cases(cases, desktop, executable, artifacts, only):
     return 1 if failed else 0
 
 
-def start_server(command):
-    """Starts an X server on a free display; answers the process and the
-    display's name once it accepts clients."""
-    ready, told = os.pipe()
-    server = subprocess.Popen(command + ["-displayfd", str(told)], pass_fds=(told,),
-                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    os.close(told)
-    number = b""
-    try:
-        while not number.endswith(b"\n"):
-            if not select.select([ready], [], [], d.START_TIMEOUT)[0]:
-                raise AssertionError(f"{command[0]} did not start")
-            chunk = os.read(ready, 16)
-            if not chunk:
-                raise AssertionError(f"{command[0]} ended with {server.wait()}")
-            number += chunk
-    except AssertionError:
-        server.kill()
-        server.wait()
-        raise
-    finally:
-        os.close(ready)
-    return server, f":{number.decode().strip()}"
-
-
 def start_xorg(folder):
     """Xorg with the dummy driver: two outputs that can be switched off."""
     config = os.path.join(folder, "dummy.conf")
     with open(config, "w", encoding="utf-8") as file:
         file.write(XORG_CONFIG)
-    return start_server(["Xorg", "-config", config, "-logfile", os.path.join(folder, "xorg.log"),
+    return desktop.start_server(["Xorg", "-config", config, "-logfile", os.path.join(folder, "xorg.log"),
                          "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts"])
 
 
 def start_xvfb(folder):
     """Xvfb wide enough for weston's two outputs side by side."""
     del folder
-    return start_server(["Xvfb", "-screen", "0", "2560x800x24", "-nolisten", "tcp", "-noreset"])
+    return desktop.start_server(["Xvfb", "-screen", "0", "2560x800x24", "-nolisten", "tcp", "-noreset"])
 
 
 CLOSING = re.compile(r"^(\d+) passed, (\d+) failed$")
@@ -455,7 +429,7 @@ def run_display(start, mode, executable, artifacts, only):
             print(f"the {mode} session ended with {result.returncode} before its cases did")
             counts = (counts[0], 1)
         return counts
-    except AssertionError as error:
+    except RuntimeError as error:
         print(f"no {mode} display: {error}")
         return 0, 1
     finally:

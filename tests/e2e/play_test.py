@@ -155,7 +155,7 @@ def start_classic_game(program, name_a, name_b, suite=None, screenshot_name=None
     type_names(program, name_a, name_b)
     if screenshot_name:
         suite.shot(screenshot_name, program.main_xid())
-    program.click_id("btnOptionsApply")
+    program.click_id("btnOptionsApply", real=True)
     program.wait_hidden("popOptions")
     for column, button in enumerate(position_buttons(program)):
         d.poll(lambda: d.is_showing(button) and d.is_sensitive(button) and
@@ -379,7 +379,7 @@ def case_name_warnings(suite):
         if not d.is_showing(program.by_id("popOptions")):
             open_options(program, CLASSIC_PAGE)
         type_names(program, NAME_A, NAME_B)
-        program.click_id("btnOptionsApply")
+        program.click_id("btnOptionsApply", real=True)
         program.wait_hidden("popOptions")
         program.wait_showing("btnPosition0")
         expect(program.running(), "the program ended")

@@ -47,7 +47,7 @@ def start_quiz_game(program, page):
     d.poll(lambda: d.text_of(label) == "animals.csv", what="the word list to load")
     program.click_id("btnListSelectAll")
     p.type_names(program, p.NAME_A, p.NAME_B)
-    program.click_id("btnOptionsApply")
+    program.click_id("btnOptionsApply", real=True)
     program.wait_hidden("popOptions")
     program.wait_showing("boxGameControl")
 
@@ -244,7 +244,7 @@ def case_team_game_by_keyboard_and_score(suite):
         # A second game between the same names: B wins this one.
         p.open_options(program, p.CLASSIC_PAGE)
         p.type_names(program, p.NAME_A, p.NAME_B)
-        program.click_id("btnOptionsApply")
+        program.click_id("btnOptionsApply", real=True)
         program.wait_hidden("popOptions")
         p.play(program, [0, 1, 2, 1, 0, 1, 3, 1])
         window = p.check_victory(program, "Congratulations!", p.NAME_B, "won the game!")

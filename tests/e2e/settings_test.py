@@ -63,11 +63,17 @@ def toggle(node):
     Atspi.Action.do_action(node, 0)
 
 
-def title_brightness(path):
-    """The mean grey of the top of a window's picture: its title bar, which
-    the theme colours and no other window covers."""
-    out = d.run(["convert", path, "-crop", "100000x30+0+0", "+repage", "-colorspace", "gray",
-                 "-format", "%[fx:mean]", "info:"]).stdout
+def title_brightness(suite, program, name):
+    """The mean grey of the main window's title bar, which the theme colours
+    and no other window covers, in a picture of the window. The picture
+    holds the window's invisible border too where a compositor draws its
+    shadow, so the bar is cut out at its own place."""
+    window = program.main_xid()
+    path = suite.shot(name, window)
+    x, y, _, _ = d.window_geometry(window)
+    head_x, head_y, width, _ = d.extents(program.by_id("headGame"))
+    out = d.run(["convert", path, "-crop", f"{width}x30+{head_x - x}+{head_y - y}", "+repage",
+                 "-colorspace", "gray", "-format", "%[fx:mean]", "info:"]).stdout
     return float(out)
 
 
@@ -104,7 +110,7 @@ def case_settings_apply_at_once_and_persist(suite):
     try:
         program.start()
         p.start_classic_game(program, "Owls", "Foxes")
-        light = title_brightness(suite.shot("settings-before.png", program.main_xid()))
+        light = title_brightness(suite, program, "settings-before.png")
 
         p.menu_entry(program, "menuSettings")
         window = settings_window(program)
@@ -116,7 +122,7 @@ def case_settings_apply_at_once_and_persist(suite):
 
         # At once, on the running main window, before anything is saved.
         d.poll(lambda: arrows_below(program), what="the drop buttons below the board")
-        d.poll(lambda: title_brightness(suite.shot("settings-dark.png", program.main_xid())) < light - 0.3,
+        d.poll(lambda: title_brightness(suite, program, "settings-dark.png") < light - 0.3,
                what="the main window to turn dark")
         suite.shot("settings-window.png")
         p.expect_equal(config_values(program)["timer_length"], "5", "timer in the file before closing")
@@ -136,7 +142,7 @@ def case_settings_apply_at_once_and_persist(suite):
         again.start()
         p.start_classic_game(again, "Owls", "Foxes")
         d.poll(lambda: arrows_below(again), what="the drop buttons below the board after the restart")
-        d.poll(lambda: title_brightness(suite.shot("settings-restart.png", again.main_xid())) < light - 0.3,
+        d.poll(lambda: title_brightness(suite, again, "settings-restart.png") < light - 0.3,
                what="the main window to be dark after the restart")
         wait_config(again, wanted)
     except Exception:
@@ -191,10 +197,18 @@ def case_team_names_renamed_and_removed(suite):
         d.poll(lambda: tree_names(tree) == ["Bears", "Wolves", "Owls"],
                what=lambda: f"the renamed row (shown: {tree_names(tree)})")
 
-        # Forget Owls through its cross.
-        double_click(cell(tree, 2, 1))
-        d.poll(lambda: tree_names(tree) == ["Bears", "Wolves"],
-               what=lambda: f"the removed row (shown: {tree_names(tree)})")
+        # Forget Owls through its cross. The tree takes the first double
+        # click within a moment of the editing's end as a single one.
+        for attempt in (1, 2):
+            double_click(cell(tree, 2, 1))
+            try:
+                d.poll(lambda: tree_names(tree) == ["Bears", "Wolves"], timeout=3 if attempt == 1 else 10,
+                       what=lambda: f"the removed row (shown: {tree_names(tree)})")
+                break
+            except d.WaitTimeout:
+                if attempt == 2:
+                    raise
+                d.log("note: the double click on the cross was taken as a single click; once more")
         suite.shot("settings-team-names.png")
 
         # The title bar's close button saves as Escape does.
