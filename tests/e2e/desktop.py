@@ -65,7 +65,15 @@ def start_server(command, timeout=START_TIMEOUT):
     return server, f":{number.decode().strip()}"
 
 
-def start_xvfb(screen):
+# weston's output window fills the display but for this margin: weston
+# follows the pointer only once it has entered the window from outside.
+WESTON_MARGIN = 20
+
+
+def start_xvfb(screen, desktop):
+    if desktop == "weston":
+        width, height = (int(side) + WESTON_MARGIN for side in screen.split("x"))
+        screen = f"{width}x{height}"
     return start_server(["Xvfb", "-screen", "0", f"{screen}x24", "-noreset", "-nolisten", "tcp"])
 
 
@@ -107,7 +115,7 @@ def start_desktop(desktop, screen, log):
     else:
         width, height = screen.split("x")
         command = ["weston", "--backend=x11-backend.so", "--use-pixman", f"--width={width}",
-                   f"--height={height}", f"--socket={wayland_socket()}", "--idle-time=0"]
+                   f"--height={height}", f"--socket={wayland_socket()}", "--idle-time=0", "--debug"]
     process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
     try:
         if desktop == "mutter":
@@ -115,6 +123,11 @@ def start_desktop(desktop, screen, log):
             return process, {}
         socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], wayland_socket())
         wait_for(lambda: os.path.exists(socket), "weston", process)
+        # In from the margin, so that weston takes the pointer up.
+        width, height = (int(side) for side in screen.split("x"))
+        for x, y in ((width + WESTON_MARGIN // 2, height + WESTON_MARGIN // 2), (width // 2, height // 2)):
+            subprocess.run(["xdotool", "mousemove", str(x), str(y)], stdin=subprocess.DEVNULL, timeout=10,
+                           check=True)
         return process, {"WAYLAND_DISPLAY": wayland_socket()}
     except RuntimeError:
         end(process)
@@ -148,7 +161,7 @@ def outside(args):
     server = None
     try:
         try:
-            server, display = start_xvfb(args.screen)
+            server, display = start_xvfb(args.screen, args.desktop)
         except RuntimeError as error:
             print(f"no display: {error}")
             print("0 passed, 1 failed", flush=True)
