@@ -129,6 +129,40 @@ def run_case(executable, artifacts, screen, swapped, larger):
         program.stop()
 
 
+def case_full_screen_and_back(executable, artifacts, screen):
+    """F11 fills the screen, F11 again brings the window back where it was,
+    at the size it had. Needs a window manager: without one, nobody makes
+    the window fill the screen."""
+    program = d.Program(executable, artifacts, f"full-screen-{screen}")
+    try:
+        write_home(program, False, False)
+        program.start()
+        start_team_game(program)
+        window = program.main_xid()
+        before = steady_geometry(window)
+        full = (0, 0) + d.screen_size()
+        d.press_key("F11", window=window, node=program.main_window())
+        d.poll(lambda: d.window_geometry(window) == full,
+               what=lambda: f"the window to fill the screen (it lies at {d.window_geometry(window)})")
+        p.expect_equal(steady_geometry(window), full, "the window in full screen")
+        d.poll(lambda: not d.is_showing(program.by_id("headGame")), what="the title bar to hide in full screen")
+        d.screenshot(os.path.join(artifacts, f"fit-full-screen-{screen}.png"))
+        d.press_key("F11", window=window, node=program.main_window())
+        d.poll(lambda: d.window_geometry(window) != full, what="the window to leave full screen")
+        after = steady_geometry(window)
+        d.screenshot(os.path.join(artifacts, f"fit-after-full-screen-{screen}.png"))
+        if after != before:
+            raise d.KnownFault(f"full screen and back moves the window from {before} to {after}")
+        check_inside(program)
+    except d.KnownFault:
+        raise
+    except Exception:
+        program.save_failure_screen()
+        raise
+    finally:
+        program.stop()
+
+
 def run_screen(executable, artifacts, screen, only):
     """Inside one virtual display: the cases of its size."""
     d.init_accessibility()
@@ -138,6 +172,12 @@ def run_screen(executable, artifacts, screen, only):
         if case_screen != screen or (only and name not in only):
             continue
         if d.run_case(name, lambda: run_case(executable, artifacts, case_screen, swapped, larger)):
+            passed += 1
+        else:
+            failed += 1
+    name = f"full-screen-{screen}"
+    if os.environ.get("DRAVONEL_E2E_DESKTOP", "bare") != "bare" and (not only or name in only):
+        if d.run_case(name, lambda: case_full_screen_and_back(executable, artifacts, screen)):
             passed += 1
         else:
             failed += 1

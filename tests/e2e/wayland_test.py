@@ -26,20 +26,6 @@ import quiz_play_test as q  # noqa: E402
 # Lines of the program's output that fail the suite.
 TOOLKIT_COMPLAINTS = re.compile(r"Gtk-WARNING|Gdk-WARNING|CRITICAL")
 
-# Set to fail on the faults that are mended on other branches, instead of
-# noting them (remove with the known faults below once those have landed).
-STRICT = os.environ.get("DRAVONEL_E2E_STRICT") == "1"
-
-
-class KnownFault(AssertionError):
-    """A fault that is being mended on another branch: noted, not counted,
-    unless DRAVONEL_E2E_STRICT=1."""
-
-
-class FoundFault(KnownFault):
-    """A fault found here and not mended yet: noted like a known one."""
-
-
 class WaylandProgram(d.Program):
     """The program as a Wayland client of the desktop's weston."""
 
@@ -191,9 +177,9 @@ def case_team_round(suite):
         if not inside_output(placed):
             # weston places the window before a game's controls make it
             # taller, and the program cannot move it on Wayland.
-            raise FoundFault(f"with a game on, the window shows at {placed}, beyond the "
+            raise d.FoundFault(f"with a game on, the window shows at {placed}, beyond the "
                              f"{output_size()} output")
-    except FoundFault:
+    except d.FoundFault:
         raise
     except Exception:
         program.save_failure_screen()
@@ -224,10 +210,10 @@ def case_full_screen_and_back(suite):
         expect_no_complaints(program)
         width, height = output_size()
         if seen_after[2:] != seen_before[2:] or seen_after[2] > width or seen_after[3] > height:
-            raise KnownFault(f"after full screen the window shows {seen_after[2]}x{seen_after[3]} "
+            raise d.KnownFault(f"after full screen the window shows {seen_after[2]}x{seen_after[3]} "
                              f"(surface {after[2]}x{after[3]}), before {seen_before[2]}x{seen_before[3]} "
                              f"(surface {before[2]}x{before[3]}), on the {width}x{height} output")
-    except KnownFault:
+    except d.KnownFault:
         raise
     except Exception:
         program.save_failure_screen()
@@ -278,21 +264,7 @@ def expect_no_complaints(program):
     p.expect(not complaints, "the toolkit complained:\n  " + "\n  ".join(complaints))
 
 
-def note_known_faults(case):
-    def run(suite):
-        try:
-            case(suite)
-        except KnownFault as fault:
-            if STRICT:
-                raise
-            kind = "not mended yet" if isinstance(fault, FoundFault) else "mended on another branch"
-            d.log(f"KNOWN FAULT, {kind} (DRAVONEL_E2E_STRICT=1 fails on it): {fault}")
-    run.__name__ = case.__name__
-    return run
-
-
-CASES = [note_known_faults(case_team_round), note_known_faults(case_full_screen_and_back),
-         case_windows_open_and_close]
+CASES = [case_team_round, case_full_screen_and_back, case_windows_open_and_close]
 
 if __name__ == "__main__":
     if not os.environ.get("WAYLAND_DISPLAY"):
