@@ -12,6 +12,7 @@ failed=0
 
 # The program finds data/ beside the folder that holds it.
 mkdir -p "$work/root/bin" "$work/home"
+mkdir -m 700 "$work/runtime"
 cp "$program" "$work/root/bin/dravonel"
 
 try() {
@@ -20,7 +21,7 @@ try() {
   cp -r "$data" "$work/root/data"
   shift 2
   "$@"
-  HOME=$work/home timeout 20 "$work/root/bin/dravonel" >/dev/null 2>"$work/stderr"
+  HOME=$work/home XDG_RUNTIME_DIR=$work/runtime timeout 20 "$work/root/bin/dravonel" >/dev/null 2>"$work/stderr"
   local status=$?
   local lines
   lines=$(wc -l <"$work/stderr")

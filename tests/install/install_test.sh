@@ -5,6 +5,8 @@
 set -uo pipefail
 source_dir=$1
 work=$(mktemp -d)
+# The program's own runtime folder: none shared with another test's session.
+mkdir -m 700 "$work/runtime"
 passed=0
 failed=0
 pid=
@@ -49,7 +51,7 @@ check "paths filled in" grep -q "$data" "$prefix/bin/dravonel"
 
 # The installed program has no data beside it: it can only start from the prefix.
 mkdir -p "$work/home"
-HOME=$work/home "$prefix/bin/dravonel" 2>"$work/stderr" &
+HOME=$work/home XDG_RUNTIME_DIR=$work/runtime "$prefix/bin/dravonel" 2>"$work/stderr" &
 pid=$!
 started=false
 for _ in $(seq 200); do

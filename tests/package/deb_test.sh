@@ -69,7 +69,8 @@ check "desktop entry starts the program" grep -qx "Exec=dravonel" \
 
 # The unpacked program finds its data under the root's share/.
 mkdir -p "$work/home"
-HOME=$work/home GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 "$root/usr/bin/dravonel" 2>"$work/stderr" &
+mkdir -m 700 "$work/runtime"
+HOME=$work/home XDG_RUNTIME_DIR=$work/runtime GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 "$root/usr/bin/dravonel" 2>"$work/stderr" &
 pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Dravonel$' 2>/dev/null | head -1)
 check "unpacked program shows its main window" test -n "$window"

@@ -24,15 +24,20 @@ int main(int argc, char** argv) {
   // own that goes with the test: the list gets a folder for the whole run.
   gchar* data_home = g_dir_make_tmp("dravonel-test-data-XXXXXX", nullptr);
   if (data_home) g_setenv("XDG_DATA_HOME", data_home, true);
+  // A runtime folder of the run's own (made private): sockets of the
+  // toolkit's services would otherwise be shared with other test sessions.
+  gchar* runtime = g_dir_make_tmp("dravonel-test-runtime-XXXXXX", nullptr);
+  if (runtime) g_setenv("XDG_RUNTIME_DIR", runtime, true);
   gtk_init(&argc, &argv);
   // gtkmm wrappers for models and dialogs made before any application.
   Gtk::Main::init_gtkmm_internals();
   g_log_set_default_handler(fail_on_warning, nullptr);
   const int status = RUN_ALL_TESTS();
-  if (data_home) {
+  for (gchar* folder : {data_home, runtime}) {
+    if (!folder) continue;
     std::error_code error;
-    std::filesystem::remove_all(data_home, error);
-    g_free(data_home);
+    std::filesystem::remove_all(folder, error);
+    g_free(folder);
   }
   return status;
 }
