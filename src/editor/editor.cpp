@@ -115,6 +115,8 @@ Editor::~Editor() {
   for (GSList* item = objects; item != nullptr; item = item->next)
     g_signal_handlers_disconnect_matched(item->data, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
   g_slist_free(objects);
+  // The question is a window of the form: it goes with the editor.
+  delete dlgEditor;
   if (quit_wait) quit_wait->quit();
 }
 

@@ -305,9 +305,12 @@ void Game::on_btnOptionsApply_clicked(GtkButton*) {
     set_player_number(*this, page == DUEL_PAGE);
   }
   score.meet(teamA->name, teamB->name);
+  // Closed before the game hides New Game, the button it points at: a popover
+  // whose button hides while it is open keeps its grab on the window once
+  // hidden, and the grab swallows every click on the window after.
+  close_popover(*popOptions);
   setup_game(*this, classic);
   show_score(*this);
-  close_popover(*popOptions);
 }
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "about/about.hpp"
+#include "editor/editor.hpp"
+#include "form/form.hpp"
 #include "settings/paths.hpp"
 #include "support/fixtures.hpp"
 
@@ -111,6 +113,18 @@ std::vector<std::string> menu_entries(game::Game& app) {
   return ids;
 }
 
+// The toplevel windows with this form identifier, shown or hidden.
+std::vector<GtkWindow*> windows_of_form(const std::string& id) {
+  std::vector<GtkWindow*> found;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item; item = item->next)
+    if (GTK_IS_BUILDABLE(item->data) && gtk_buildable_get_name(GTK_BUILDABLE(item->data)) &&
+        id == gtk_buildable_get_name(GTK_BUILDABLE(item->data)))
+      found.push_back(GTK_WINDOW(item->data));
+  g_list_free(toplevels);
+  return found;
+}
+
 void close_window(const char* id) {
   for (GtkWindow* window : testing_support::windows_shown(id)) gtk_window_close(window);
   testing_support::pump_until([id] { return testing_support::windows_shown(id).empty(); });
@@ -187,6 +201,11 @@ TEST_F(GameTest, EveryMenuEntryWorks) {
          choose("menuEditor");
          EXPECT_TRUE(pump_until([] { return !windows_shown("winEditor").empty(); }));
          close_window("winEditor");
+         // A closed editor stays for the next opening; ended for good, it
+         // leaves no window of its form behind, its question included.
+         if (editor::Editor* editor = editor::Editor::find()) form::close(*editor->winEditor);
+         pump();
+         EXPECT_TRUE(windows_of_form("winEditor").empty() && windows_of_form("dlgEditor").empty());
        }},
       {"menuHelp",
        [&] {

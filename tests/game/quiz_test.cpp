@@ -202,12 +202,37 @@ TEST_F(Quiz, ClicksDuringACountNeverStartASecondOne) {
   }
 }
 
+// The options close before the game hides New Game, the button they point
+// at; closed after, they kept a grab on the window that swallowed every
+// click.
+TEST_F(Quiz, TheWindowTakesClicksOnceTheOptionsHaveStartedAGame) {
+  start_team();
+  EXPECT_EQ(gtk_window_group_get_current_grab(gtk_window_get_group(app->winGame->gobj())), nullptr);
+  EXPECT_TRUE(testing_support::click(*app->btnPlayer));
+  EXPECT_EQ(app->btnPlayer->get_label().substr(0, 4), "No. ");
+}
+
+// A click on the vocable button during a count restarts nothing, but it still
+// hides the answer and closes the drop: no turn outlives it.
 TEST_F(Quiz, AClickDuringACountStillWithdrawsAnAwardedTurn) {
   start_team();
   round_to(app->btnTeamA);
   ASSERT_TRUE(game::teamA->active);
-  app->btnVocable->clicked();  // skips the vocable: a new count starts
+  ASSERT_TRUE(testing_support::click(*app->btnVocable));  // skips the vocable: a new count starts
   EXPECT_EQ(app->lblVocable->get_text(), "5");
+  expect_positions_closed();
+  expect_blank_winners();
+
+  second();
+  ASSERT_EQ(app->lblVocable->get_text(), "4");
+  // No control offers the turn during a count; it is given here as a handler
+  // left over from the round before would give it.
+  app->btnTeamB->clicked();
+  ASSERT_TRUE(game::teamB->active);
+  ASSERT_TRUE(game::position_buttons[0]->get_sensitive());
+  EXPECT_TRUE(testing_support::click(*app->btnVocable));
+  EXPECT_EQ(app->lblVocable->get_text(), "4") << "the count goes on";
+  EXPECT_TRUE(app->countdown.running());
   expect_positions_closed();
   expect_blank_winners();
   EXPECT_FALSE(app->btnTranslation->get_sensitive());

@@ -28,6 +28,36 @@ bool pump_until(const std::function<bool()>& condition) {
   return true;
 }
 
+bool click(Gtk::Button& button) {
+  GdkWindow* window = gtk_button_get_event_window(button.gobj());
+  if (window == nullptr || !button.get_is_drawable() || !button.is_sensitive()) return false;
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+  const Gtk::Allocation place = button.get_allocation();
+  int left = 0;
+  int top = 0;
+  gdk_window_get_origin(window, &left, &top);
+  bool clicked = false;
+  sigc::connection noted = button.signal_clicked().connect([&clicked] { clicked = true; });
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(window));
+    event->button.send_event = TRUE;
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.x = place.get_width() / 2.0;
+    event->button.y = place.get_height() / 2.0;
+    event->button.x_root = left + event->button.x;
+    event->button.y_root = top + event->button.y;
+    event->button.button = GDK_BUTTON_PRIMARY;
+    if (type == GDK_BUTTON_RELEASE) event->button.state = GDK_BUTTON1_MASK;
+    gdk_event_set_device(event, pointer);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+  pump();
+  noted.disconnect();
+  return clicked;
+}
+
 bool has_class(Gtk::Widget& widget, const char* name) {
   return widget.get_style_context()->has_class(name);
 }

@@ -22,6 +22,11 @@ void pump();
 // Runs the main loop until the condition holds, for two seconds at most.
 bool pump_until(const std::function<bool()>& condition);
 
+// A real click on a button: a press and a release of the pointer's first
+// button at its centre, as the display delivers them. Answers whether the
+// button took it as a click.
+bool click(Gtk::Button& button);
+
 // What a user or a screen reader sees of a widget.
 bool has_class(Gtk::Widget& widget, const char* name);
 bool has_class(GtkWidget* widget, const char* name);
