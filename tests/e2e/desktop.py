@@ -114,6 +114,7 @@ def start_desktop(desktop, screen, log):
         command = ["mutter", "--x11", "--replace", "--sm-disable"]
     else:
         width, height = screen.split("x")
+        # --debug lets weston-debug read the scene graph: where the windows are.
         command = ["weston", "--backend=x11-backend.so", "--use-pixman", f"--width={width}",
                    f"--height={height}", f"--socket={wayland_socket()}", "--idle-time=0", "--debug"]
     process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
