@@ -68,36 +68,39 @@ def poll(predicate, timeout=UI_TIMEOUT, what="condition"):
         time.sleep(STEP)
 
 
-class KnownFault(AssertionError):
-    """A program fault that is being mended on another branch: the case
-    notes it and passes, unless DRAVONEL_E2E_STRICT=1 (remove the raise of
-    it once the mending has landed)."""
-
-
-class FoundFault(KnownFault):
-    """A program fault that a case found and nobody has mended yet: noted
-    like a known one."""
-
-
+# Program faults a case has met and noted: (message, mended elsewhere).
+_faults = []
 STRICT = os.environ.get("DRAVONEL_E2E_STRICT") == "1"
+
+
+def known_fault(message):
+    """Notes a program fault that is being mended on another branch; the
+    case goes on and passes, unless DRAVONEL_E2E_STRICT=1. Remove the call
+    once the mending has landed."""
+    _faults.append((message, True))
+
+
+def found_fault(message):
+    """Notes a program fault that nobody mends yet, as known_fault does."""
+    _faults.append((message, False))
 
 
 def run_case(name, action):
     """Runs one case of a suite and reports it; answers whether it passed.
     A failure is printed with its trace and the suite goes on."""
     log(f"--- {name}")
+    _faults.clear()
     try:
         action()
-    except KnownFault as fault:
-        if STRICT:
-            log(f"FAIL {name}")
-            traceback.print_exc(file=sys.stdout)
-            return False
-        kind = "not mended yet" if isinstance(fault, FoundFault) else "mended on another branch"
-        log(f"KNOWN FAULT, {kind} (DRAVONEL_E2E_STRICT=1 fails on it): {fault}")
     except Exception:  # noqa: BLE001 - every failure is reported, then the next case runs
         log(f"FAIL {name}")
         traceback.print_exc(file=sys.stdout)
+        return False
+    for message, elsewhere in _faults:
+        kind = "mended on another branch" if elsewhere else "not mended yet"
+        log(f"KNOWN FAULT, {kind}: {message}")
+    if STRICT and _faults:
+        log(f"FAIL {name}: DRAVONEL_E2E_STRICT=1 fails on known faults")
         return False
     log(f"ok   {name}")
     return True
@@ -261,6 +264,17 @@ def steady_extents(node, timeout=UI_TIMEOUT):
     return poll(steady, timeout=timeout,
                 what=lambda: f"{describe(node)} to stand still on the screen "
                              f"(last extents: {readings[-1:]})")
+
+
+def check_title_bar_on_screen(head, window_name):
+    """A window's title bar, by which the user moves it, lies on the screen;
+    a window placed beyond the screen is a fault being mended elsewhere."""
+    x, y, width, height = poll(lambda: (lambda box: box[2] > 0 and box)(extents(head)),
+                               what=f"the title bar of {window_name} to show")
+    screen_width, screen_height = screen_size()
+    if x < 0 or y < 0 or x + width > screen_width or y + height > screen_height:
+        known_fault(f"{window_name} opens with its title bar at {x},{y} ({width}x{height}), "
+                    f"beyond the {screen_width}x{screen_height} screen")
 
 
 def pointer_click(node):

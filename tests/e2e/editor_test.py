@@ -40,6 +40,7 @@ def open_editor(program):
     window = d.poll(lambda: program.showing_window("winEditor"), what="the editor window")
     xid = d.poll(lambda: (d.visible_windows(program.pid, "Vocabulary Editor") or [None])[-1],
                  what="the editor's X window")
+    d.check_title_bar_on_screen(program.by_id("headEditor"), "the editor")
     # Out of the way of the main window's menu, as a user would move it.
     width, height = d.screen_size()
     d.run(["xdotool", "windowmove", str(xid), "0", str(max(0, height - 600))])

@@ -152,10 +152,8 @@ def case_full_screen_and_back(executable, artifacts, screen):
         after = steady_geometry(window)
         d.screenshot(os.path.join(artifacts, f"fit-after-full-screen-{screen}.png"))
         if after != before:
-            raise d.KnownFault(f"full screen and back moves the window from {before} to {after}")
+            d.known_fault(f"full screen and back moves the window from {before} to {after}")
         check_inside(program)
-    except d.KnownFault:
-        raise
     except Exception:
         program.save_failure_screen()
         raise

@@ -202,6 +202,8 @@ def check_game_over(program):
 
 def check_victory(program, title, top, bottom):
     window = program.victory_window()
+    d.check_title_bar_on_screen(d.find(window, lambda n: n.get_accessible_id() == "headVictory"),
+                                "the victory window")
     titles, shown_top, shown_bottom = d.poll(
         lambda: (lambda t: t if t[1] else None)(program.victory_texts(window)),
         what="the victory texts")

@@ -114,6 +114,7 @@ def case_settings_apply_at_once_and_persist(suite):
 
         p.menu_entry(program, "menuSettings")
         window = settings_window(program)
+        d.check_title_bar_on_screen(child(window, "headSettings"), "the settings window")
         d.click(child(window, "btnArrowBottom"))
         spin = child(window, "spnbtnTimerLength")
         Atspi.Value.set_current_value(spin, 3)

@@ -177,10 +177,7 @@ def case_team_round(suite):
         if not inside_output(placed):
             # weston places the window before a game's controls make it
             # taller, and the program cannot move it on Wayland.
-            raise d.FoundFault(f"with a game on, the window shows at {placed}, beyond the "
-                             f"{output_size()} output")
-    except d.FoundFault:
-        raise
+            d.found_fault(f"with a game on, the window shows at {placed}, beyond the {output_size()} output")
     except Exception:
         program.save_failure_screen()
         raise
@@ -210,11 +207,9 @@ def case_full_screen_and_back(suite):
         expect_no_complaints(program)
         width, height = output_size()
         if seen_after[2:] != seen_before[2:] or seen_after[2] > width or seen_after[3] > height:
-            raise d.KnownFault(f"after full screen the window shows {seen_after[2]}x{seen_after[3]} "
-                             f"(surface {after[2]}x{after[3]}), before {seen_before[2]}x{seen_before[3]} "
-                             f"(surface {before[2]}x{before[3]}), on the {width}x{height} output")
-    except d.KnownFault:
-        raise
+            d.known_fault(f"after full screen the window shows {seen_after[2]}x{seen_after[3]} "
+                          f"(surface {after[2]}x{after[3]}), before {seen_before[2]}x{seen_before[3]} "
+                          f"(surface {before[2]}x{before[3]}), on the {width}x{height} output")
     except Exception:
         program.save_failure_screen()
         raise
