@@ -39,12 +39,15 @@ int about_dialogs() {
 // under test no window manager answers them.
 class FullScreenRequests {
  public:
-  FullScreenRequests() {
-    GdkWindow* root = gdk_get_default_root_window();
-    gdk_window_set_events(root, static_cast<GdkEventMask>(gdk_window_get_events(root) | GDK_SUBSTRUCTURE_MASK));
+  FullScreenRequests() : root_events_(gdk_window_get_events(gdk_get_default_root_window())) {
+    gdk_window_set_events(gdk_get_default_root_window(),
+                          static_cast<GdkEventMask>(root_events_ | GDK_SUBSTRUCTURE_MASK));
     gdk_window_add_filter(nullptr, &FullScreenRequests::filter, this);
   }
-  ~FullScreenRequests() { gdk_window_remove_filter(nullptr, &FullScreenRequests::filter, this); }
+  ~FullScreenRequests() {
+    gdk_window_remove_filter(nullptr, &FullScreenRequests::filter, this);
+    gdk_window_set_events(gdk_get_default_root_window(), root_events_);
+  }
   FullScreenRequests(const FullScreenRequests&) = delete;
   FullScreenRequests& operator=(const FullScreenRequests&) = delete;
 
@@ -64,6 +67,7 @@ class FullScreenRequests {
     static_cast<FullScreenRequests*>(data)->seen.push_back(message.data.l[0] == 1 ? "add" : "remove");
     return GDK_FILTER_CONTINUE;
   }
+  GdkEventMask root_events_;
 };
 
 // The desktop's browser, as the user data folder names it: a script that
