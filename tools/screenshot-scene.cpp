@@ -142,7 +142,8 @@ void set_scene() {
     }
     // The teacher's view knows the translation before the class sees it.
     if (scene == "answer") {
-      if (auto* view = game::AnswerView::open(program(), {})) centre_over_main_window(*view->winAnswer);
+      game::AnswerView::open(program(), true);
+      if (auto* view = game::AnswerView::find_open()) centre_over_main_window(*view->winAnswer);
       return;
     }
     app->btnTranslation->clicked();
