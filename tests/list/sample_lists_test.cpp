@@ -69,6 +69,7 @@ TEST_P(SampleLists, LoadsWithItsUnitsInTeachingOrder) {
 
   std::size_t pairs = 0;
   std::set<std::string> vocables;
+  std::set<std::string> translations;
   for (const auto& [unit, unit_pairs] : units) {
     EXPECT_GE(unit_pairs.size(), MIN_PAIRS) << unit;
     pairs += unit_pairs.size();
@@ -78,8 +79,10 @@ TEST_P(SampleLists, LoadsWithItsUnitsInTeachingOrder) {
         EXPECT_LE(g_utf8_strlen(text.c_str(), -1), EDITOR_CAP) << text;
         EXPECT_TRUE(trimmed(text)) << "'" << text << "'";
       }
-      // No vocable twice in a list, so no pair twice in a unit either.
+      // No word twice in a list, on either side: no pair stands twice in a
+      // unit, and whichever side is asked has one answer.
       EXPECT_TRUE(vocables.insert(pair.vocable).second) << unit << ": " << pair.vocable;
+      EXPECT_TRUE(translations.insert(pair.translation).second) << unit << ": " << pair.translation;
     }
   }
 
