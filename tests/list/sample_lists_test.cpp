@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,7 +88,8 @@ TEST_P(SampleLists, LoadsWithItsUnitsInTeachingOrder) {
     }
   }
 
-  // Every line is a record: nothing is skipped, nothing is lost at the end.
+  // Every line is a record of exactly three fields: nothing is skipped,
+  // nothing cut off after a stray comma, nothing lost at the end.
   const std::string text = read_text(path);
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
@@ -94,7 +97,9 @@ TEST_P(SampleLists, LoadsWithItsUnitsInTeachingOrder) {
   EXPECT_EQ(text.find('\t'), std::string::npos);
   EXPECT_EQ(text.find(';'), std::string::npos);
   std::size_t lines = 0;
-  for (char c : text) lines += c == '\n';
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line); ++lines)
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), 2) << line;
   EXPECT_EQ(pairs, lines);
 }
 
