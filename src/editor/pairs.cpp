@@ -22,6 +22,14 @@ std::string cell_text(const Gtk::TreeRow& row, int column) {
   return text;
 }
 
+// A cell's text as the unit keeps it. A cell that still holds the text the
+// unit has at its row keeps it as it is, even with characters a typed text
+// loses: the list file holds them, and a list only looked at is no change.
+std::string stored_text(const std::string& cell, const std::string* stored) {
+  if (stored != nullptr && cell == *stored) return cell;
+  return field_text(cell);
+}
+
 }  // namespace
 
 void filter_entry_insertion(GtkEditable* editable, const gchar* text, gint length, gint* position,
@@ -60,12 +68,20 @@ void Editor::check_vocabulary_data(const std::string& text, const Gtk::TreePath&
 
 void Editor::store_table() {
   if (!shown_unit || shown_unit->empty()) return;
+  static const std::vector<list::Pair> none;
+  const std::vector<list::Pair>* found = voc_units.find(*shown_unit);
+  const std::vector<list::Pair>& stored = found ? *found : none;
   std::vector<list::Pair> pairs;
+  std::size_t index = 0;
   for (const Gtk::TreeRow& row : listEditorVocabulary->children()) {
-    list::Pair pair{field_text(cell_text(row, 0)), field_text(cell_text(row, 1))};
+    const list::Pair* shown = index < stored.size() ? &stored[index] : nullptr;
+    ++index;
+    list::Pair pair{stored_text(cell_text(row, 0), shown ? &shown->vocable : nullptr),
+                    stored_text(cell_text(row, 1), shown ? &shown->translation : nullptr)};
     if (!pair.vocable.empty() || !pair.translation.empty()) pairs.push_back(std::move(pair));
   }
-  voc_units[*shown_unit] = std::move(pairs);
+  // Only a real change counts: it makes the list keep its reference copy.
+  if (found == nullptr || pairs != stored) voc_units.change()[*shown_unit] = std::move(pairs);
 }
 
 void Editor::store_pairs() {

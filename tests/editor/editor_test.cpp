@@ -135,8 +135,7 @@ class EditorTest : public GameTest {
   }
   static void reset_state() {
     editor::unit_names.clear();
-    editor::voc_units.clear();
-    editor::voc_units_orig.clear();
+    editor::voc_units.settle({});
   }
 
   void press_return_in_name() {
@@ -300,7 +299,7 @@ TEST_F(EditorTest, TypingIsCappedButALongLoadedTextIsKept) {
   EXPECT_EQ(std::string(gtk_entry_get_text(cell)), long_text);
   gtk_widget_activate(GTK_WIDGET(cell));
   ed->store_pairs();
-  EXPECT_EQ(editor::voc_units["U"], (std::vector<Pair>{{long_text, "kurz"}}));
+  EXPECT_EQ(editor::voc_units.units().at("U"), (std::vector<Pair>{{long_text, "kurz"}}));
   EXPECT_FALSE(ed->check_vocabulary_list_changed());
   // A new cell takes 25 characters at most.
   cell = type_into_cell(1, 0, std::string(40, 'n'));
@@ -353,8 +352,8 @@ TEST_F(EditorTest, PairsBeingTypedStayWithTheirUnit) {
   select_unit(1);
   EXPECT_EQ(selected(), "B");
   EXPECT_EQ(table(), (std::vector<Pair>{{"drei", "three"}, {"", ""}}));
-  EXPECT_EQ(editor::voc_units["A"], (std::vector<Pair>{{"eins", "one"}, {"zwei", "two"}, {"drei", ""}}));
-  EXPECT_EQ(editor::voc_units["B"], (std::vector<Pair>{{"drei", "three"}}));
+  EXPECT_EQ(editor::voc_units.units().at("A"), (std::vector<Pair>{{"eins", "one"}, {"zwei", "two"}, {"drei", ""}}));
+  EXPECT_EQ(editor::voc_units.units().at("B"), (std::vector<Pair>{{"drei", "three"}}));
   // Typing, then Save: the file holds the typed text.
   type_into_cell(0, 1, "drei (3)");
   {
@@ -415,7 +414,7 @@ TEST_F(EditorTest, AddRenameRemoveKeepANeighbourSelected) {
   }
   EXPECT_EQ(unit_rows(), (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(selected(), "2") << "the new last row";
-  EXPECT_EQ(editor::voc_units.count("3"), 0u);
+  EXPECT_EQ(editor::voc_units.units().count("3"), 0u);
   select_unit(0);
   ed->on_btnEditorUnitRemove_clicked(nullptr);
   EXPECT_EQ(selected(), "2") << "the row that took its place";
@@ -425,10 +424,10 @@ TEST_F(EditorTest, AddRenameRemoveKeepANeighbourSelected) {
   enter_cell(0, 1, "q");
   name_unit("zwei");
   EXPECT_EQ(unit_rows(), std::vector<std::string>{"zwei"});
-  EXPECT_EQ(editor::voc_units["zwei"], (std::vector<Pair>{{"p", "q"}}));
-  EXPECT_EQ(editor::voc_units.count("2"), 0u);
+  EXPECT_EQ(editor::voc_units.units().at("zwei"), (std::vector<Pair>{{"p", "q"}}));
+  EXPECT_EQ(editor::voc_units.units().count("2"), 0u);
   name_unit("zwei");
-  EXPECT_EQ(editor::voc_units["zwei"], (std::vector<Pair>{{"p", "q"}}));
+  EXPECT_EQ(editor::voc_units.units().at("zwei"), (std::vector<Pair>{{"p", "q"}}));
 }
 
 TEST_F(EditorTest, ChangesAreNoticed) {
@@ -477,7 +476,7 @@ TEST_F(EditorTest, ClosingAsksOnlyAboutChanges) {
   ed->on_btnDialogEditorCancel_clicked(nullptr);
   EXPECT_FALSE(question_shown());
   EXPECT_TRUE(ed->winEditor->get_visible());
-  EXPECT_EQ(editor::voc_units["U"], (std::vector<Pair>{{"a", ""}}));
+  EXPECT_EQ(editor::voc_units.units().at("U"), (std::vector<Pair>{{"a", ""}}));
   ed->on_winEditor_delete_event(nullptr, nullptr);
   ed->on_btnDialogEditorNoSave_clicked(nullptr);
   EXPECT_FALSE(ed->winEditor->get_visible());
@@ -557,7 +556,7 @@ TEST_F(EditorTest, FailedSavesLeaveListAndFileAsTheyWere) {
     EXPECT_EQ(error.text(), "Could not save vocabulary list: The file could not be written.");
   }
   EXPECT_EQ(read_text(path), "A,a,b\n");
-  EXPECT_EQ(editor::voc_units["A"], (std::vector<Pair>{{"a", "c"}}));
+  EXPECT_EQ(editor::voc_units.units().at("A"), (std::vector<Pair>{{"a", "c"}}));
   EXPECT_TRUE(ed->check_vocabulary_list_changed());
   // Save as into a folder that is not there: the path returns to the list's file.
   const fs::path folder = home / "missing";
@@ -813,7 +812,7 @@ TEST_F(ImportTest, ImportedListIsUntitledAndUnsavedAndSavesInTheListFormat) {
   // The game reads the saved list as it was imported.
   const list::ReadResult read = list::parse_vocabulary(read_text(home / "imported.csv"));
   EXPECT_EQ(read.secondary_text, "");
-  EXPECT_EQ(read.units, editor::voc_units);
+  EXPECT_EQ(read.units, editor::voc_units.units());
 }
 
 TEST_F(ImportTest, ImportAsksBeforeUnsavedChangesAreLostAndCancelKeepsTheList) {
@@ -838,7 +837,7 @@ TEST_F(ImportTest, ImportAsksBeforeUnsavedChangesAreLostAndCancelKeepsTheList) {
   EXPECT_EQ(ed->btnDialogEditorNoSave->get_label(), "Import");
   ed->on_btnDialogEditorNoSave_clicked(nullptr);
   EXPECT_TRUE(asked) << "Import without saving goes on to the file dialog";
-  EXPECT_EQ(editor::voc_units["A"], (std::vector<Pair>{{"a", "c"}})) << "a cancelled file dialog changes nothing";
+  EXPECT_EQ(editor::voc_units.units().at("A"), (std::vector<Pair>{{"a", "c"}})) << "a cancelled file dialog changes nothing";
   ed->choose_import_path = editor::run_import_file_dialog;
   // Without saving, the import replaces the changed list.
   ed->on_btnEditorImport_clicked(nullptr);
@@ -853,7 +852,7 @@ TEST_F(ImportTest, ImportAsksBeforeUnsavedChangesAreLostAndCancelKeepsTheList) {
     ed->choose_import_path = editor::run_import_file_dialog;
   }
   EXPECT_EQ(unit_rows(), (std::vector<std::string>{"Unit 1", "Unit 2", "3"}));
-  EXPECT_EQ(editor::voc_units["Unit 2"][2], (Pair{"Brötchen", "bread roll (small)"}));
+  EXPECT_EQ(editor::voc_units.units().at("Unit 2")[2], (Pair{"Brötchen", "bread roll (small)"}));
   EXPECT_EQ(ed->voc_file_path, "");
   EXPECT_EQ(read_text(path), "A,a,b\n");
 }
@@ -943,11 +942,11 @@ TEST_F(ImportTest, KvtmlFilesImportThroughTheEditorAndDamagedOnesAreTold) {
   import_file(FIXTURES / "kvtml" / "nested-lessons.kvtml", GTK_RESPONSE_OK);
   EXPECT_EQ(unit_rows(), (std::vector<std::string>{"Unit 1", "Unit 1 / Wörter & Sätze",
                                                    "Unit 1 / Wörter & Sätze / Verben", "Unit 2", "Englisch 7b"}));
-  EXPECT_EQ(editor::voc_units["Unit 2"], (std::vector<Pair>{{"Straße", "street"}, {"Übung", "exercise"}}));
+  EXPECT_EQ(editor::voc_units.units().at("Unit 2"), (std::vector<Pair>{{"Straße", "street"}, {"Übung", "exercise"}}));
   EXPECT_EQ(ed->lblEditorFileName->get_text(), "Untitled List");
   const fs::path damaged = home / "damaged.kvtml";
   write_text(damaged, read_text(FIXTURES / "kvtml" / "nested-lessons.kvtml").substr(0, 900));
-  editor::voc_units_orig = editor::voc_units;  // nothing to ask about
+  editor::voc_units.settle();  // nothing to ask about
   DialogAnswer error(Gtk::RESPONSE_CLOSE);
   import_file(damaged, GTK_RESPONSE_OK);
   EXPECT_EQ(error.text(), "Vocabulary list 'damaged.kvtml' could not be loaded!");
@@ -959,7 +958,7 @@ TEST_F(ImportTest, KvtmlFilesImportThroughTheEditorAndDamagedOnesAreTold) {
 TEST_F(ImportTest, ExportWritesACopyThatImportsAsTheList) {
   const fs::path path = list_file("Tiere,Hund,dog\nTiere,\"Katze\",cat\nFarben,rot,red\n");
   ed->load_vocabulary_list(path.string());
-  const list::Units loaded = editor::voc_units;
+  const list::Units loaded = editor::voc_units.units();
   for (const auto& [format, separator] : {std::pair{editor::ExportFormat::csv, editor::Separator::semicolon},
                                           std::pair{editor::ExportFormat::kvtml, editor::Separator::comma}}) {
     std::string offered;
@@ -977,7 +976,7 @@ TEST_F(ImportTest, ExportWritesACopyThatImportsAsTheList) {
     EXPECT_EQ(ed->voc_file_path, path.string()) << "an export is a copy";
     EXPECT_FALSE(ed->check_vocabulary_list_changed());
     import_file(target, GTK_RESPONSE_OK);
-    EXPECT_EQ(editor::voc_units, loaded);
+    EXPECT_EQ(editor::voc_units.units(), loaded);
     EXPECT_EQ(unit_rows(), (std::vector<std::string>{"Tiere", "Farben"}));
     ed->load_vocabulary_list(path.string());
   }
