@@ -71,7 +71,7 @@ void Editor::update_editor_values(const std::string& unit_name) {
   listEditorVocabulary->append();
   gtk_tree_view_set_model(treeEditorVocabulary->gobj(), GTK_TREE_MODEL(listEditorVocabulary->gobj()));
   shown_unit = unit_name;
-  entUnitName->set_text(unit_name);
+  set_unfiltered_text(*entUnitName, unit_name);
   on_entUnitName_changed(nullptr);
   check_vocabulary_data("", Gtk::TreePath());
 }
