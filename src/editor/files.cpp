@@ -26,6 +26,9 @@ void Editor::open_existing_vocabulary_list() {
 void Editor::load_vocabulary_list(const std::string& path) {
   finish_cell_edit(false);
   shown_unit.reset();
+  // The list goes whatever the file holds (a list that fails to load leaves
+  // an untitled one), and its memory serves the new list.
+  voc_units.settle({});
   loading = true;
   // Filled while detached, so that the units table is not updated row by row.
   gtk_tree_view_set_model(treeEditorUnits->gobj(), nullptr);

@@ -63,11 +63,10 @@ void Editor::update_editor_values(const std::string& unit_name) {
   // Filled while detached, so that the table is not redrawn row by row.
   gtk_tree_view_set_model(treeEditorVocabulary->gobj(), nullptr);
   listEditorVocabulary->clear();
-  for (const list::Pair& pair : *pairs) {
-    Gtk::TreeRow row = *listEditorVocabulary->append();
-    row.set_value(0, Glib::ustring(pair.vocable));
-    row.set_value(1, Glib::ustring(pair.translation));
-  }
+  // Each row in one step: the store tells of it once, not per column.
+  for (const list::Pair& pair : *pairs)
+    gtk_list_store_insert_with_values(listEditorVocabulary->gobj(), nullptr, -1, 0, pair.vocable.c_str(), 1,
+                                      pair.translation.c_str(), -1);
   listEditorVocabulary->append();
   gtk_tree_view_set_model(treeEditorVocabulary->gobj(), GTK_TREE_MODEL(listEditorVocabulary->gobj()));
   shown_unit = unit_name;
