@@ -146,7 +146,17 @@ void send_key(GtkWidget* window, GdkEventType type, guint keyval, guint state) {
 // active.
 bool take_keyboard(Gtk::Window& window) {
   window.present();
-  return pump_until([&] { return window.is_active(); });
+  if (!pump_until([&] { return window.get_mapped(); })) return false;
+  // What the display sends when the window gets the focus; without a window
+  // manager it may come late, or not at all after the window was hidden.
+  GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
+  focus->focus_change.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+  focus->focus_change.in = TRUE;
+  gdk_event_set_device(focus, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_main_do_event(focus);
+  gdk_event_free(focus);
+  pump();
+  return window.is_active();
 }
 
 // A keystroke: the press, then the release.
