@@ -202,13 +202,8 @@ guint move_key(const GdkEventKey& event) {
 }  // namespace
 
 bool Editor::press_in_pairs(const GdkEventKey& event) {
+  // Escape is the window's: it ends a cell edit there.
   const guint key = move_key(event);
-  if (event.keyval == GDK_KEY_Escape) {
-    // The toolkit throws the text away; the focus loss that follows must not keep it.
-    cell_edit.reset();
-    cell_move.reset();
-    return false;
-  }
   if (key == 0) return false;
   if (!cell_edit) {
     // Return on a cell edits it, as the toolkit does. Tab leaves a table of
