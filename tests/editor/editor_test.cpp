@@ -628,7 +628,10 @@ TEST_F(EditorTest, ChangeCheckWithTheReferenceTakenAtTheFirstChange) {
 // Invisible and control characters that a list file holds stay in the
 // list; only what is typed loses them.
 TEST_F(EditorTest, ALoadedListWithInvisibleCharactersIsNoChange) {
-  const std::string text = "Tiere\u200B,Hund\u200B,dog\nTiere\u200B,Fahr\u00ADrad,bi\x01" "cycle\nZahlen,eins,one\x7F\n";
+  // A zero-width space, a soft hyphen, a control character and DEL.
+  const std::string text =
+      "Tiere\u200B,Hund\u200B,dog\nTiere\u200B,Fahr\u00ADrad,bi\x01"
+      "cycle\nZahlen,eins,one\x7F\n";
   const fs::path path = list_file(text);
   ed->load_vocabulary_list(path.string());
   ASSERT_EQ(unit_rows(), (std::vector<std::string>{"Tiere\u200B", "Zahlen"}));
@@ -644,7 +647,9 @@ TEST_F(EditorTest, ALoadedListWithInvisibleCharactersIsNoChange) {
   stroke(window, GDK_KEY_Return);
   select_unit(1);
   select_unit(0);
-  ed->on_winEditor_delete_event(nullptr, nullptr);
+  stroke(window, GDK_KEY_Escape);
+  EXPECT_EQ(editing(), "");
+  stroke(window, GDK_KEY_Escape);
   EXPECT_FALSE(question_shown());
   EXPECT_FALSE(window.get_visible());
 
@@ -655,7 +660,7 @@ TEST_F(EditorTest, ALoadedListWithInvisibleCharactersIsNoChange) {
   ed->store_pairs();
   EXPECT_EQ(editor::voc_units.units().at("Tiere\u200B")[0], (Pair{"Hund\u200B", "dog"})) << "typed text loses them";
   EXPECT_FALSE(ed->check_vocabulary_list_changed());
-  type_into_cell(2, 0, "Rad");
+  enter_cell(2, 0, "Rad");
   type_into_cell(2, 1, "wheel");
   ed->on_btnEditorSave_clicked(nullptr);
   EXPECT_EQ(read_text(path), "Tiere\u200B,Hund\u200B,dog" + std::string(settings::LINE_END) +
@@ -1041,7 +1046,8 @@ TEST_F(ImportTest, ImportAsksBeforeUnsavedChangesAreLostAndCancelKeepsTheList) {
   EXPECT_EQ(ed->btnDialogEditorNoSave->get_label(), "Import");
   ed->on_btnDialogEditorNoSave_clicked(nullptr);
   EXPECT_TRUE(asked) << "Import without saving goes on to the file dialog";
-  EXPECT_EQ(editor::voc_units.units().at("A"), (std::vector<Pair>{{"a", "c"}})) << "a cancelled file dialog changes nothing";
+  EXPECT_EQ(editor::voc_units.units().at("A"), (std::vector<Pair>{{"a", "c"}}))
+      << "a cancelled file dialog changes nothing";
   ed->choose_import_path = editor::run_import_file_dialog;
   // Without saving, the import replaces the changed list.
   ed->on_btnEditorImport_clicked(nullptr);
