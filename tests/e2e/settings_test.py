@@ -10,6 +10,7 @@ Ends with a line "N passed, N failed".
 import os
 import stat
 import sys
+import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -152,10 +153,20 @@ def cell(tree, row, column):
     return Atspi.Table.get_accessible_at(tree, row, column)
 
 
+# The toolkit counts presses within its double-click time (400 ms) as one
+# series: a double click sooner after the last one is a third and fourth
+# press, which activates nothing. A person is never that quick after typing.
+DOUBLE_CLICK_TIME = 0.4
+last_double_click = 0.0
+
+
 def double_click(node):
+    global last_double_click
     x, y, width, height = d.steady_extents(node)
+    time.sleep(max(0.0, last_double_click + DOUBLE_CLICK_TIME + 0.1 - time.monotonic()))
     d.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
            "click", "--repeat", "2", "--delay", "80", "1"])
+    last_double_click = time.monotonic()
 
 
 def tree_names(tree):
