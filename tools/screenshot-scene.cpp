@@ -135,14 +135,21 @@ void set_scene() {
     int turn = 0;
     for (int column : {3, 4, 3, 2, 2, 4, 5, 1}) team_drop(column, turn++ % 2 == 0);
     // A round played through the real controls, its countdown run out at once.
+    // DRAVONEL_SHOT_PAIR="vocable|translation" shows another pair, such as a long one.
     game::voc_active = {{"the butterfly", "der Schmetterling"}};
+    if (const char* pair = g_getenv("DRAVONEL_SHOT_PAIR")) {
+      const std::string text = pair;
+      const std::size_t bar = text.find('|');
+      if (bar != std::string::npos) game::voc_active = {{text.substr(0, bar), text.substr(bar + 1)}};
+    }
     app->btnPlayer->clicked();
     app->btnVocable->clicked();
     while (game::select_vocable(program())) {
     }
     // The teacher's view knows the translation before the class sees it.
     if (scene == "answer") {
-      if (auto* view = game::AnswerView::open(program(), {})) centre_over_main_window(*view->winAnswer);
+      game::AnswerView::open(program(), true);
+      if (auto* view = game::AnswerView::find_open()) centre_over_main_window(*view->winAnswer);
       return;
     }
     app->btnTranslation->clicked();

@@ -14,6 +14,8 @@
 # The scenes come from tools/screenshot-scene.cpp, which opens the real main
 # window in one state of a game and captures it. The scenes settings-window
 # and about-window take the settings window or the about dialog alone.
+# DRAVONEL_SHOT_PAIR="vocable|translation" puts that pair on show in the quiz
+# scenes, for example the longest vocable a list may hold.
 # Needs: xvfb-run, dbus-run-session, g++, pkg-config, ImageMagick (import).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
