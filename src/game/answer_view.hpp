@@ -109,6 +109,8 @@ class AnswerView {
 
   static const std::vector<form::Handler> handlers;
 
+  const std::optional<WordLabel>& vocable_size() const { return vocable_size_; }
+
   // Shows the round as the main window shows it now.
   void follow();
 

@@ -9,6 +9,11 @@ namespace {
 // Two lines of the tallest letters, as the label shows them.
 constexpr const char* TWO_LINES = "ÅÉg\nÅÉg";
 
+double screen_dpi(Gtk::Widget& widget) {
+  const double dpi = widget.get_screen()->get_resolution();
+  return dpi > 0 ? dpi : 96.0;
+}
+
 Pango::FontDescription sized(Pango::FontDescription font, int px) {
   font.set_absolute_size(px * PANGO_SCALE);
   return font;
@@ -28,8 +33,7 @@ bool fits(const Glib::RefPtr<Pango::Layout>& layout, const Pango::FontDescriptio
 double font_pixels(const Pango::FontDescription& font, Gtk::Widget& widget) {
   const double size = static_cast<double>(font.get_size()) / PANGO_SCALE;
   if (font.get_size_is_absolute()) return size;
-  const double dpi = widget.get_screen()->get_resolution();
-  return size * (dpi > 0 ? dpi : 96.0) / 72.0;
+  return size * screen_dpi(widget) / 72.0;
 }
 
 int fitting_font_px(const Glib::RefPtr<Pango::Layout>& layout, Pango::FontDescription font, int width, int largest_px,
@@ -116,8 +120,10 @@ void WordLabel::refit() {
   label_.set_line_wrap_mode(px > 0 ? Pango::WRAP_WORD : Pango::WRAP_WORD_CHAR);
   if (shown == font_px_) return;
   font_px_ = shown;
+  // In points, as screen readers and the accessibility tree report sizes.
+  const double points = shown * 72.0 / screen_dpi(label_);
   Pango::AttrList attributes;
-  Pango::Attribute size = Pango::Attribute::create_attr_size_absolute(shown * PANGO_SCALE);
+  Pango::Attribute size = Pango::Attribute::create_attr_size(static_cast<int>(std::lround(points * PANGO_SCALE)));
   attributes.insert(size);
   label_.set_attributes(attributes);
 }
