@@ -4,7 +4,7 @@
 //
 //   screenshot-scene SCENE OUTPUT.png [windows|screen|dialog]
 //
-// SCENE: start, options, classic, quiz, finished, victory, settings, about,
+// SCENE: start, options (the first lesson), options-empty (no list loaded), classic, quiz, finished, victory, settings, about,
 // import (the editor with the preview of a spreadsheet export over it),
 // review (the words nobody knew, over the victory window).
 // "dialog" takes the window that stands over the main window alone.
@@ -121,6 +121,12 @@ void set_scene() {
   }
   if (scene == "start") return;
   if (scene == "options") {
+    app->btnNewGame->clicked();
+    return;
+  }
+  // A teacher with lists of their own, none of them loaded.
+  if (scene == "options-empty") {
+    game::voc_lists.clear();
     app->btnNewGame->clicked();
     return;
   }
