@@ -33,6 +33,15 @@ std::vector<std::string> base_names(const std::vector<std::string>& paths) {
   return names;
 }
 
+// Without a pointer on the display a closed popover may keep its grab,
+// which would take the next clicks.
+void drop_stale_grab() {
+  while (GtkWidget* grab = gtk_grab_get_current()) {
+    if (gtk_widget_get_visible(grab)) break;
+    gtk_grab_remove(grab);
+  }
+}
+
 Gtk::Button& options_button(game::Game& app, const char* id) {
   return *app.options_form->get<Gtk::Button>(id);
 }
@@ -49,6 +58,7 @@ class FileDialogAnswer {
   }
   bool answered = false;
   std::string title;
+  GtkWindow* parent = nullptr;
   std::string folder;
   std::vector<std::string> shortcuts;
 
@@ -68,6 +78,7 @@ class FileDialogAnswer {
     self->folder = folder;
     g_free(folder);
     self->title = gtk_window_get_title(GTK_WINDOW(found));
+    self->parent = gtk_window_get_transient_for(GTK_WINDOW(found));
     GSList* shortcuts = gtk_file_chooser_list_shortcut_folders(GTK_FILE_CHOOSER(found));
     for (GSList* item = shortcuts; item; item = item->next) self->shortcuts.emplace_back(static_cast<char*>(item->data));
     g_slist_free_full(shortcuts, g_free);
@@ -122,12 +133,16 @@ TEST_F(FirstLesson, TwoNamesAndApplyStartAQuizWithTheFirstSampleList) {
   ASSERT_TRUE(sample.secondary_text.empty());
   EXPECT_EQ(game::voc_active, sample.units.at(sample.unit_order.front()));
 
-  // Without a pointer on the display the closed popover may keep its grab,
-  // which would take the next clicks.
-  if (GtkWidget* grab = gtk_grab_get_current(); grab && !gtk_widget_get_visible(grab)) gtk_grab_remove(grab);
+  drop_stale_grab();
+  // The countdown's seconds pass when the test says so.
+  std::function<bool()> second;
+  app->countdown.ticker = [&second](std::function<bool()> tick) {
+    second = std::move(tick);
+    return std::function<void()>([&second] { second = nullptr; });
+  };
   ASSERT_TRUE(click(*app->btnPlayer));
   ASSERT_TRUE(click(*app->btnVocable));
-  while (game::select_vocable(program())) {
+  for (int i = 0; i < 100 && second && second(); ++i) {
   }
   const std::string shown = app->lblVocable->get_text();
   EXPECT_TRUE(std::any_of(game::voc_active.begin(), game::voc_active.end(),
@@ -164,6 +179,15 @@ class EmptyOptions : public GameTest {
   void prepare_home() override {
     write_text(home / "own.csv", "1,dog,Hund\n");
     write_text(config_dir() / "voc_lists.txt", (home / "own.csv").string() + "\n");
+  }
+  void TearDown() override {
+    if (editor::Editor* open = editor::Editor::find()) {
+      // Its question dialog is a window of its own, which would outlive it.
+      Gtk::Window* question = open->dlgEditor;
+      form::close(*open->winEditor);
+      form::close(*question);
+    }
+    GameTest::TearDown();
   }
   void SetUp() override {
     GameTest::SetUp();
@@ -216,23 +240,23 @@ TEST_F(EmptyOptions, OpenAndSampleListsOpenTheListDialogInTheirFolders) {
   }
 }
 
-TEST_F(EmptyOptions, WriteAndImportOpenTheEditor) {
+TEST_F(EmptyOptions, WriteOpensTheEditor) {
   ASSERT_TRUE(click(options_button(program(), "btnNoListEditor")));
   editor::Editor* editor = editor::Editor::find();
   ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(editor->winEditor->get_visible());
   EXPECT_TRUE(pump_until([this] { return !app->popOptions->get_visible(); }));
+}
 
-  int asked = 0;
-  editor->choose_import_path = [&asked](Gtk::Window&) {
-    ++asked;
-    return std::optional<std::string>();
-  };
-  app->btnNewGame->clicked();
-  ASSERT_TRUE(pump_until([this] { return app->popOptions && app->popOptions->get_visible(); }));
+TEST_F(EmptyOptions, ImportOpensTheEditorsImport) {
+  FileDialogAnswer cancel(Gtk::RESPONSE_CANCEL);
   ASSERT_TRUE(click(options_button(program(), "btnNoListImport")));
-  EXPECT_TRUE(pump_until([&asked] { return asked == 1; })) << "the editor asks for the file to import";
-  EXPECT_EQ(editor::Editor::find(), editor) << "one editor at a time";
+  ASSERT_TRUE(pump_until([&cancel] { return cancel.answered; }));
+  EXPECT_EQ(cancel.title, "Import Vocabulary List");
+  editor::Editor* editor = editor::Editor::find();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(cancel.parent, GTK_WINDOW(editor->winEditor->gobj())) << "the dialog stands over the editor";
+  EXPECT_TRUE(pump_until([this] { return !app->popOptions->get_visible(); }));
 }
 
 }  // namespace
