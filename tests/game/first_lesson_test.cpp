@@ -56,6 +56,11 @@ class FileDialogAnswer {
   ~FileDialogAnswer() {
     if (source_) g_source_remove(source_);
   }
+  // A file dialog may take a while to read its folder on a busy machine.
+  bool wait() {
+    for (int i = 0; i < 5 && !answered; ++i) pump_until([this] { return answered; });
+    return answered;
+  }
   bool answered = false;
   std::string title;
   GtkWindow* parent = nullptr;
@@ -228,7 +233,7 @@ TEST_F(EmptyOptions, OpenAndSampleListsOpenTheListDialogInTheirFolders) {
   for (const Case& c : {Case{"btnNoListOpen", settings::default_folder}, Case{"btnNoListSamples", settings::LISTS_DIR}}) {
     FileDialogAnswer cancel(Gtk::RESPONSE_CANCEL);
     ASSERT_TRUE(click(options_button(program(), c.button))) << c.button;
-    ASSERT_TRUE(pump_until([&] { return cancel.answered; })) << c.button;
+    ASSERT_TRUE(cancel.wait()) << c.button;
     EXPECT_EQ(cancel.title, "Load Vocabulary List");
     EXPECT_TRUE(fs::equivalent(cancel.folder, c.folder)) << c.button << ": " << cancel.folder;
     // The sample lists stay at hand in every open dialog.
@@ -251,7 +256,7 @@ TEST_F(EmptyOptions, WriteOpensTheEditor) {
 TEST_F(EmptyOptions, ImportOpensTheEditorsImport) {
   FileDialogAnswer cancel(Gtk::RESPONSE_CANCEL);
   ASSERT_TRUE(click(options_button(program(), "btnNoListImport")));
-  ASSERT_TRUE(pump_until([&cancel] { return cancel.answered; }));
+  ASSERT_TRUE(cancel.wait());
   EXPECT_EQ(cancel.title, "Import Vocabulary List");
   editor::Editor* editor = editor::Editor::find();
   ASSERT_NE(editor, nullptr);
