@@ -63,6 +63,7 @@ variants=(
   "light-1x-de         $big      False 1 False de 0 options options-empty quiz victory settings-window about-window"
   "dark-2x-large-de    $big      True  2 True  de 0 options options-empty quiz victory settings-window"
   "manual-en           $big      False 1 False en 0 options quiz classic victory review settings-window about-window answer-window"
+  "manual-de           $big      False 1 False de 0 options quiz classic victory review settings-window about-window answer-window"
   "light-1x-en-dialogs $big      False 1 False en 0 settings-window about-window shortcuts-window answer-window"
   "dark-1x-en-dialogs  $big      True  1 False en 0 settings-window about-window shortcuts-window answer-window"
   "light-1x-de-dialogs $big      False 1 False de 0 shortcuts-window answer-window"
@@ -95,9 +96,18 @@ for variant in "${variants[@]}"; do
   if [ "$wanted" != "  " ] && [[ $wanted != *" $name "* ]]; then continue; fi
   home=$(mktemp -d /tmp/dravonel-shots-home-XXXXXX)
   mkdir -p "$home/.config/dravonel"
+  # The manual shows the options as a first lesson finds them, with a sample
+  # list, and a default folder named as on a teacher's desktop.
+  default_folder=$home
+  default_file=
+  if [[ $name == manual-* ]]; then
+    default_folder=$home/$([ "$language" = de ] && echo Dokumente || echo Documents)
+    mkdir -p "$default_folder"
+    default_file=$build/data/lists/English-German.csv
+  fi
   printf '%s\n' "[General]" "dark_theme = $dark" "larger_font = $larger" \
     "position_control = $swap" "position_arrows = $swap" "sound = False" "timer_length = 5" "" \
-    "[Vocabulary]" "selection = source" "default_folder = $home" "default_file = " "" \
+    "[Vocabulary]" "selection = source" "default_folder = $default_folder" "default_file = $default_file" "" \
     >"$home/.config/dravonel/config.ini"
   for scene in $scenes; do
     shot=$out/$name-$scene.png

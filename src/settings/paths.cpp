@@ -31,7 +31,6 @@ std::string SOUNDS_DIR;
 std::string UI_DIR;
 std::string HELP_DIR;
 std::string LISTS_DIR;
-std::string MANUAL_URI;
 
 namespace {
 
@@ -64,6 +63,32 @@ DataLocation locate_data(const fs::path& installed_data, const fs::path& install
   if (!exists_at(root / "data")) root = own;
   return {root.string(), (root / "data").string(), (root / "locale").string()};
 }
+
+fs::path manual_page(const fs::path& help_dir, const fs::path& locale_dir,
+                     const std::vector<std::string>& languages) {
+  // Gettext goes down the list to the first catalogue it finds; the C
+  // locale ends the list with the untranslated, English texts.
+  for (const std::string& language : languages) {
+    if (language == "C" || language == "POSIX") break;
+    if (!exists_at(locale_dir / language / "LC_MESSAGES" / (APP + ".mo"))) continue;
+    const fs::path page = help_dir / language / "index.html";
+    if (exists_at(page)) return page;
+    break;
+  }
+  return help_dir / "index.html";
+}
+
+namespace {
+
+std::vector<std::string> language_names() {
+  std::vector<std::string> names;
+  for (const gchar* const* name = g_get_language_names(); *name; ++name) names.emplace_back(*name);
+  return names;
+}
+
+}  // namespace
+
+std::string manual_uri() { return file_uri(manual_page(HELP_DIR, LOCALE_DIR, language_names()).string()); }
 
 fs::path program_dir() {
   std::error_code error;
@@ -124,7 +149,6 @@ void init_paths() {
   UI_DIR = (fs::path(DATA_DIR) / "ui").string();
   HELP_DIR = (fs::path(DATA_DIR) / "help").string();
   LISTS_DIR = (fs::path(DATA_DIR) / "lists").string();
-  MANUAL_URI = file_uri((fs::path(HELP_DIR) / "index.html").string());
 }
 
 }  // namespace settings

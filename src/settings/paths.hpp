@@ -32,9 +32,6 @@ extern std::string UI_DIR;
 extern std::string HELP_DIR;
 // The sample lists for a first lesson.
 extern std::string LISTS_DIR;
-// The start page of the manual that ships with the program, as a file URI:
-// it opens in the browser without internet.
-extern std::string MANUAL_URI;
 
 struct DataLocation {
   std::string root_dir;  // empty for an installed program
@@ -50,6 +47,19 @@ struct DataLocation {
 DataLocation locate_data(const std::filesystem::path& installed_data,
                          const std::filesystem::path& installed_locale,
                          const std::filesystem::path& program_dir);
+
+// The manual's start page for the user's languages, most wanted first (as
+// g_get_language_names gives them): the page in the first language that has a
+// catalogue, so the one the program speaks, when the manual is written in it;
+// the English page otherwise.
+std::filesystem::path manual_page(const std::filesystem::path& help_dir,
+                                  const std::filesystem::path& locale_dir,
+                                  const std::vector<std::string>& languages);
+
+// The start page of the manual that ships with the program, in the language
+// the program speaks now, as a file URI: it opens in the browser without
+// internet.
+std::string manual_uri();
 
 // The file URI of an absolute UTF-8 path.
 std::string file_uri(const std::string& path);

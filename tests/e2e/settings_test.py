@@ -254,8 +254,10 @@ NoDisplay=true
 
 def case_help_opens_the_manual(suite):
     """The desktop's default browser of the test HOME records the address it
-    is handed."""
+    is handed: the English manual, and the German one when the program
+    speaks German."""
     program = suite.program("help")
+    german = None
     try:
         log_file = os.path.join(program.home, "opened.txt")
         script = os.path.join(program.home, "record-uri")
@@ -273,9 +275,14 @@ def case_help_opens_the_manual(suite):
                        "x-scheme-handler/file=recorder.desktop\n")
 
         build_root = os.path.dirname(os.path.dirname(os.path.abspath(suite.executable)))
-        manual = os.path.join(build_root, "data", "help", "index.html")
-        p.expect(os.path.exists(manual), f"no manual at {manual}")
-        wanted = "file://" + urllib.parse.quote(manual)
+
+        def manual_address(*page):
+            manual = os.path.join(build_root, "data", "help", *page)
+            p.expect(os.path.exists(manual), f"no manual at {manual}")
+            return "file://" + urllib.parse.quote(manual)
+
+        wanted = manual_address("index.html")
+        wanted_de = manual_address("de", "index.html")
 
         def opened():
             """The addresses the browser got; the desktop hands a local
@@ -294,10 +301,21 @@ def case_help_opens_the_manual(suite):
         d.poll(lambda: len(opened()) == 2, what="Help to hand the manual to the browser")
         p.expect_equal(opened(), [wanted, wanted], "addresses handed over")
         p.expect(program.running(), "the program ended")
+
+        p.menu_entry(program, "menuQuit")
+        program.wait_exit()
+        german = suite.program("help-de", home=program.home)
+        german.language = "de"
+        german.start()
+        d.press_key("F1", window=german.main_xid(), node=german.main_window())
+        d.poll(lambda: len(opened()) == 3, what="F1 to hand the German manual to the browser")
+        p.expect_equal(opened(), [wanted, wanted, wanted_de], "addresses handed over in German")
     except Exception:
-        program.save_failure_screen()
+        (german or program).save_failure_screen()
         raise
     finally:
+        if german is not None:
+            german.stop()
         program.stop()
 
 
