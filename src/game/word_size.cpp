@@ -93,15 +93,16 @@ void WordLabel::restyle() {
   int text_height = 0;
   layout->get_pixel_size(text_width, text_height);
   const Gtk::Border padding = style->get_padding(label_.get_state_flags());
-  const int room = room_em_ > 0 ? static_cast<int>(std::lround(room_em_ * largest_px_)) : -1;
-  label_.set_size_request(room, text_height + padding.get_top() + padding.get_bottom());
+  label_.set_size_request(room_em_ > 0 ? room_px() : -1, text_height + padding.get_top() + padding.get_bottom());
   fitted_width_ = 0;
 }
+
+int WordLabel::room_px() const { return static_cast<int>(std::lround(room_em_ * largest_px_)); }
 
 int WordLabel::width() const {
   const int allocated = label_.get_allocated_width();
   if (label_.get_mapped() && allocated > 1) return allocated;
-  return room_em_ > 0 ? static_cast<int>(std::lround(room_em_ * largest_px_)) : 0;
+  return room_px();
 }
 
 void WordLabel::refit() {

@@ -47,6 +47,9 @@ class WordLabel {
  private:
   void restyle();
   void refit();
+  // The width its room gives it; 0 when its window decides.
+  int room_px() const;
+  // The width to fit the text to: the label's own once it shows.
   int width() const;
 
   Gtk::Label& label_;
