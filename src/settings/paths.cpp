@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <algorithm>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -28,6 +30,7 @@ std::string PIXMAPS_DIR;
 std::string SOUNDS_DIR;
 std::string UI_DIR;
 std::string HELP_DIR;
+std::string LISTS_DIR;
 
 namespace {
 
@@ -100,6 +103,22 @@ fs::path program_dir() {
   return (error ? exe : canonical).parent_path();
 }
 
+std::vector<std::string> sample_lists(const std::string& folder) {
+  std::vector<std::string> lists;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::u8path(folder), error)) {
+    const fs::path& path = entry.path();
+    if (path.extension() == ".csv" && entry.is_regular_file(error)) lists.push_back(path.string());
+  }
+  std::sort(lists.begin(), lists.end());
+  return lists;
+}
+
+bool is_sample_list(const std::string& path) {
+  std::error_code error;
+  return fs::equivalent(fs::u8path(path).parent_path(), fs::u8path(LISTS_DIR), error);
+}
+
 std::string file_uri(const std::string& path) {
   gchar* filename = g_filename_from_utf8(path.c_str(), -1, nullptr, nullptr, nullptr);
   gchar* uri = g_filename_to_uri(filename ? filename : path.c_str(), nullptr, nullptr);
@@ -129,6 +148,7 @@ void init_paths() {
   SOUNDS_DIR = (fs::path(DATA_DIR) / "sounds").string();
   UI_DIR = (fs::path(DATA_DIR) / "ui").string();
   HELP_DIR = (fs::path(DATA_DIR) / "help").string();
+  LISTS_DIR = (fs::path(DATA_DIR) / "lists").string();
 }
 
 }  // namespace settings

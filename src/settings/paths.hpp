@@ -30,6 +30,8 @@ extern std::string PIXMAPS_DIR;
 extern std::string SOUNDS_DIR;
 extern std::string UI_DIR;
 extern std::string HELP_DIR;
+// The sample lists for a first lesson.
+extern std::string LISTS_DIR;
 
 struct DataLocation {
   std::string root_dir;  // empty for an installed program
@@ -64,6 +66,13 @@ std::string file_uri(const std::string& path);
 
 // The folder of the running executable, links resolved.
 std::filesystem::path program_dir();
+
+// The sample lists in `folder`: its .csv files, by name. None when the
+// folder is missing.
+std::vector<std::string> sample_lists(const std::string& folder = LISTS_DIR);
+
+// Whether a list is one of the sample lists.
+bool is_sample_list(const std::string& path);
 
 // Computes every path from the environment (HOME, APPDATA) and the program's
 // location. Called once at start; tests call it again after changing HOME.
