@@ -141,6 +141,18 @@ class Game : public Gtk::Application {
   // The window covers its monitor, as the window manager last reported.
   bool full_screen = false;
 
+  // Where and how the window stood before it went full screen, to come back
+  // to exactly that.
+  struct Windowed {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool maximized = false;
+    int disk_size = 0;
+  };
+  std::optional<Windowed> before_full_screen;
+
   // The monitor whose work area the board was last fitted to.
   GdkMonitor* fitted_monitor = nullptr;
 

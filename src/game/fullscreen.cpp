@@ -6,11 +6,34 @@
 namespace game {
 
 void toggle_full_screen(Game& app) {
-  if (app.full_screen)
+  if (app.full_screen) {
     app.winGame->unfullscreen();
-  else
-    app.winGame->fullscreen();
+    return;
+  }
+  Game::Windowed windowed;
+  app.winGame->get_position(windowed.x, windowed.y);
+  app.winGame->get_size(windowed.width, windowed.height);
+  windowed.maximized = app.winGame->is_maximized();
+  windowed.disk_size = current_disk_size();
+  app.before_full_screen = windowed;
+  app.winGame->fullscreen();
 }
+
+namespace {
+
+// Back to the board, the size and the place of before: refitting here would
+// measure the window at its passing size, which the window manager has not
+// yet taken back.
+void restore_windowed(Game& app, const Game::Windowed& windowed) {
+  set_disk_size(app, windowed.disk_size);
+  if (windowed.maximized) {
+    app.winGame->maximize();
+    return;
+  }
+  app.winGame->resize(windowed.width, windowed.height);
+}
+
+}  // namespace
 
 bool dialog_open(Gtk::Window& window) {
   for (Gtk::Window* other : Gtk::Window::list_toplevels())
@@ -25,7 +48,12 @@ void Game::on_menuFullscreen_clicked(GtkButton*) { toggle_full_screen(*this); }
 bool Game::on_winGame_window_state_event(GtkWidget*, GdkEventWindowState* event) {
   if ((event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN) == 0) return false;
   full_screen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
-  fit_window(*this);
+  if (!full_screen && before_full_screen) {
+    restore_windowed(*this, *before_full_screen);
+    before_full_screen.reset();
+  } else {
+    fit_window(*this);
+  }
   return false;
 }
 
