@@ -154,8 +154,10 @@ void fit_window(Game& app) {
 void refit_window(Game& app, bool keep_inside_area) {
   if (fit_board(app, screen_area(app)))
     shrink_window(app);
+  // Kept inside at the size the window asks for: a size it reports on its way
+  // back from full screen, say, passes.
   else if (keep_inside_area && !app.full_screen && !app.winGame->is_maximized() && app.winGame->get_window())
-    form::keep_inside(*app.winGame, screen_area(app));
+    form::keep_inside(*app.winGame, screen_area(app), minimum_size(*app.winGame));
 }
 
 void place_window(Game& app) {
