@@ -150,8 +150,14 @@ class Game : public Gtk::Application {
     int height = 0;
     bool maximized = false;
     int disk_size = 0;
+    // All the window covers, its shadow included.
+    int outer_width = 0;
+    int outer_height = 0;
   };
   std::optional<Windowed> before_full_screen;
+  // On the way back from full screen, the window manager passes through other
+  // places and sizes before it gives the window its own again; set until then.
+  std::optional<Windowed> leaving_full_screen;
 
   // The monitor whose work area the board was last fitted to.
   GdkMonitor* fitted_monitor = nullptr;

@@ -189,6 +189,12 @@ bool Game::on_winGame_configure_event(GtkWidget*, GdkEventConfigure* event) {
   // A move within the monitor changes nothing, and each reading of the work
   // area costs the display several round trips: a drag sends many moves.
   if (!resized && window_monitor(*this) == fitted_monitor) return false;
+  if (leaving_full_screen) {
+    if (event->width == leaving_full_screen->outer_width &&
+        event->height == leaving_full_screen->outer_height)
+      leaving_full_screen.reset();
+    return false;
+  }
   // As large as its monitor, the window is in full screen or on its way in or
   // out: the window manager places it, and the board is fitted on the way.
   GdkRectangle monitor{0, 0, 0, 0};

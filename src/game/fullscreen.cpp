@@ -15,15 +15,20 @@ void toggle_full_screen(Game& app) {
   app.winGame->get_size(windowed.width, windowed.height);
   windowed.maximized = app.winGame->is_maximized();
   windowed.disk_size = current_disk_size();
+  if (Glib::RefPtr<Gdk::Window> surface = app.winGame->get_window()) {
+    windowed.outer_width = surface->get_width();
+    windowed.outer_height = surface->get_height();
+  }
   app.before_full_screen = windowed;
+  app.leaving_full_screen.reset();
   app.winGame->fullscreen();
 }
 
 namespace {
 
-// Back to the board, the size and the place of before: refitting here would
-// measure the window at its passing size, which the window manager has not
-// yet taken back.
+// Back to the board and the size of before; the window manager brings the
+// window back to its place. Refitting here would measure the window at a
+// passing size.
 void restore_windowed(Game& app, const Game::Windowed& windowed) {
   set_disk_size(app, windowed.disk_size);
   if (windowed.maximized) {
@@ -31,6 +36,7 @@ void restore_windowed(Game& app, const Game::Windowed& windowed) {
     return;
   }
   app.winGame->resize(windowed.width, windowed.height);
+  app.leaving_full_screen = windowed;
 }
 
 }  // namespace

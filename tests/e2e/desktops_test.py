@@ -201,12 +201,36 @@ def case_team_game_grows_in_place(session):
         d.log(f"before {before}, after {after}, work area {area}")
         p.expect(inside(after, area), f"the grown window at {after} lies beyond the work area {area}")
         p.expect_equal(after[:2], wanted, f"the grown window's place (it stood at {before[:2]})")
+        check_cells_as_large_as_room_allows(program, after, area)
         session.shot("team")
+        # At the edges of the work area, full screen and back leaves it there.
+        # xfwm4 gives a window in full screen at least the minimum size it had
+        # before, shadow included, and never takes it back: a window whose
+        # shadow alone lies beyond the screen stays that much too wide.
+        x, y, width, height = d.x_window_rectangle(main)
+        if session.name.startswith("xfwm4") and session.composited and (
+                width > d.screen_size()[0] or height > d.screen_size()[1]):
+            d.log(f"KNOWN FAULT: xfwm4 keeps the {width}x{height} window's minimum size in "
+                  "full screen; the round trip is not checked here")
+        else:
+            full_screen_and_back(session, program, main, "team")
     except Exception:
         program.save_failure_screen()
         raise
     finally:
         program.stop()
+
+
+def check_cells_as_large_as_room_allows(program, window, area):
+    """Cells below their own size leave no room for one pixel more: that
+    would widen the board by a pixel a column and a gap a pixel each side,
+    and heighten it likewise."""
+    cell = d.extents(program.disks()[(1, 1)])[2]
+    room = (area[2] - window[2], area[3] - window[3])
+    d.log(f"cells of {cell} pixels, room left {room}")
+    if cell < 120:
+        p.expect(room[0] < 2 * d.COLUMNS or room[1] < 2 * d.ROWS,
+                 f"cells of {cell} pixels with room for larger ones: {room} left")
 
 
 CASES = [case_full_screen_round_trip, case_dialogs_on_screen, case_team_game_grows_in_place]
