@@ -51,28 +51,48 @@ Margins border_from_sizes(GtkWidget* window, GtkWidget* title, GtkWidget* body, 
   return {left, across - left, top, down - top};
 }
 
-bool covers_whole_monitor(GdkWindow* window) {
+// Maximised, tiled or in full screen: the window manager sets place and size.
+bool sized_by_window_manager(GdkWindow* window) {
   const GdkWindowState state = gdk_window_get_state(window);
   return (state & (GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_MAXIMIZED |
                    GDK_WINDOW_STATE_TILED)) != 0;
 }
 
+// A window larger than the area (a file chooser at its remembered size, say)
+// becomes as small as it must, as far as it can; the window then stands
+// inside the area, where it is as large as that allows.
+void fit_inside(Gtk::Window& window, const Gdk::Rectangle& area) {
+  GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window.gobj()));
+  if (!can_place(window) || surface == nullptr || sized_by_window_manager(surface)) return;
+  const Gdk::Rectangle drawn = drawn_part(frame_of(window));
+  const int wider = std::max(0, drawn.get_width() - area.get_width());
+  const int taller = std::max(0, drawn.get_height() - area.get_height());
+  if (wider > 0 || taller > 0) {
+    int width = 0;
+    int height = 0;
+    window.get_size(width, height);
+    window.resize(std::max(1, width - wider), std::max(1, height - taller));
+  }
+  keep_inside(window, area);
+}
+
 // Keeps the window inside once the toolkit has laid it out at its new size.
+// The pending turn holds no reference: a window that goes first takes it along.
 void keep_inside_later(GtkWindow* window) {
   if (g_object_get_data(G_OBJECT(window), PENDING_KEY)) return;
-  g_object_set_data(G_OBJECT(window), PENDING_KEY, GINT_TO_POINTER(1));
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT_IDLE,
+  const guint source = g_idle_add(
       +[](gpointer data) -> gboolean {
         auto* window = GTK_WINDOW(data);
-        g_object_set_data(G_OBJECT(window), PENDING_KEY, nullptr);
+        g_object_steal_data(G_OBJECT(window), PENDING_KEY);
         if (gtk_widget_get_mapped(GTK_WIDGET(window))) {
           Gtk::Window& wrapped = *Glib::wrap(window);
-          keep_inside(wrapped, work_area(wrapped));
+          fit_inside(wrapped, work_area(wrapped));
         }
         return G_SOURCE_REMOVE;
       },
-      g_object_ref(window), g_object_unref);
+      window);
+  g_object_set_data_full(G_OBJECT(window), PENDING_KEY, GUINT_TO_POINTER(source),
+                         +[](gpointer pending) { g_source_remove(GPOINTER_TO_UINT(pending)); });
 }
 
 gboolean on_map_event(GtkWidget* widget, GdkEvent*, gpointer) {
@@ -114,7 +134,7 @@ Margins decoration_border(Gtk::Window& window) {
   const Glib::RefPtr<Gtk::StyleContext> style = window.get_style_context();
   GdkWindow* surface = gtk_widget_get_window(widget);
   if (!style->has_class("csd") && !style->has_class("solid-csd")) return {};
-  if (surface != nullptr && covers_whole_monitor(surface)) return {};
+  if (surface != nullptr && sized_by_window_manager(surface)) return {};
   GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget));
   GtkWidget* title = gtk_window_get_titlebar(window.gobj());
   if (child == nullptr || !gtk_widget_get_visible(child)) return {};
@@ -184,7 +204,7 @@ Gdk::Rectangle work_area(Gtk::Window& window) {
 void keep_inside(Gtk::Window& window, const Gdk::Rectangle& area, std::optional<Extent> size) {
   if (!can_place(window) || area.get_width() <= 0 || area.get_height() <= 0) return;
   GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window.gobj()));
-  if (surface != nullptr && covers_whole_monitor(surface)) return;
+  if (surface != nullptr && sized_by_window_manager(surface)) return;
   const WindowFrame frame = frame_of(window, size);
   const Gdk::Point place = place_inside(frame, area);
   if (place.get_x() != frame.position.get_x() || place.get_y() != frame.position.get_y())

@@ -11,7 +11,7 @@
 namespace form {
 
 // The border that the toolkit keeps around a window it decorates itself,
-// measured from its layout; none for a window that the window manager
+// measured from its sizes; none for a window that the window manager
 // decorates, or that is maximised, tiled or in full screen.
 Margins decoration_border(Gtk::Window& window);
 

@@ -148,8 +148,8 @@ def close_with_escape(program, window, ident):
 
 
 def case_dialogs_on_screen(session):
-    """Shortcuts, settings, about and editor windows, and a question, each
-    wholly on the screen over the main window."""
+    """Shortcuts, settings, about and editor windows, a file chooser and a
+    question, each wholly on the screen over the main window."""
     program = session.program("dialogs")
     try:
         program.start()
@@ -166,6 +166,11 @@ def case_dialogs_on_screen(session):
         editor = d.poll(lambda: program.showing_window("winEditor"), what="the editor")
         window = check_secondary(session, program, main, known, "the editor")
         known.add(window)
+        # A file chooser of the editor, run modally: a real click.
+        program.click_id("btnEditorImport", real=True)
+        chooser = check_secondary(session, program, main, known, "the import file chooser")
+        d.press_key("Escape", chooser)
+        d.poll(lambda: chooser not in d.visible_windows(pid=program.pid), what="Escape to close the file chooser")
         close = d.find(editor, lambda n: n.get_role_name() == "push button" and n.get_name() == "Close")
         p.expect(close is not None, "the editor has no Close button")
         d.click(close)

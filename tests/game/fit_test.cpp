@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "form/form.hpp"
 #include "form/screen.hpp"
 #include "game/app.hpp"
 #include "game/board.hpp"
@@ -414,8 +415,7 @@ TEST_F(Fit, SecondaryWindowsOpenInsideTheWorkArea) {
   };
   for (const Opening& opening : {Opening{"winShortcuts", "menuShortcuts"},
                                  Opening{"winSettings", "menuSettings"},
-                                 Opening{"abtdlg", "menuAbout"}, Opening{"winEditor", "menuEditor"},
-                                 Opening{"winVictory", nullptr}}) {
+                                 Opening{"abtdlg", "menuAbout"}, Opening{"winVictory", nullptr}}) {
     if (opening.entry)
       program().form->get<Gtk::Button>(opening.entry)->clicked();
     else
@@ -439,7 +439,11 @@ TEST_F(Fit, SecondaryWindowsOpenInsideTheWorkArea) {
     EXPECT_TRUE(inside()) << opening.id << " at " << box.get_x() << "," << box.get_y() << " "
                           << box.get_width() << "x" << box.get_height();
     EXPECT_TRUE(box.intersects(drawn())) << opening.id << " is not over the main window";
-    window.hide();
+    if (form::tied_controller(window.gobj()))
+      form::close(window);
+    else
+      window.hide();
+    pump();
   }
 }
 
