@@ -190,9 +190,7 @@ bool Game::on_winGame_configure_event(GtkWidget*, GdkEventConfigure* event) {
   // area costs the display several round trips: a drag sends many moves.
   if (!resized && window_monitor(*this) == fitted_monitor) return false;
   if (leaving_full_screen) {
-    if (event->width == leaving_full_screen->outer_width &&
-        event->height == leaving_full_screen->outer_height)
-      leaving_full_screen.reset();
+    if (*leaving_full_screen == Extent{event->width, event->height}) leaving_full_screen.reset();
     return false;
   }
   // As large as its monitor, the window is in full screen or on its way in or

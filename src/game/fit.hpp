@@ -36,8 +36,9 @@ int disk_size_for(Extent area, Extent chrome, int largest);
 enum class DropRow { measured, bound };
 
 // The chrome of the main window as it stands, measured at the disks' current
-// size, without the invisible shadow around the window. The row of drop buttons counts while it is hidden too, so that the
-// board keeps its size when a game starts.
+// size, without the invisible shadow around the window. The row of drop
+// buttons counts while it is hidden too, so that the board keeps its size when
+// a game starts.
 Extent measure_chrome(Game& app, DropRow drop_row);
 
 int current_disk_size();

@@ -11,14 +11,11 @@ void toggle_full_screen(Game& app) {
     return;
   }
   Game::Windowed windowed;
-  app.winGame->get_position(windowed.x, windowed.y);
-  app.winGame->get_size(windowed.width, windowed.height);
+  app.winGame->get_size(windowed.size.width, windowed.size.height);
+  if (Glib::RefPtr<Gdk::Window> surface = app.winGame->get_window())
+    windowed.outer = {surface->get_width(), surface->get_height()};
   windowed.maximized = app.winGame->is_maximized();
   windowed.disk_size = current_disk_size();
-  if (Glib::RefPtr<Gdk::Window> surface = app.winGame->get_window()) {
-    windowed.outer_width = surface->get_width();
-    windowed.outer_height = surface->get_height();
-  }
   app.before_full_screen = windowed;
   app.leaving_full_screen.reset();
   app.winGame->fullscreen();
@@ -35,8 +32,8 @@ void restore_windowed(Game& app, const Game::Windowed& windowed) {
     app.winGame->maximize();
     return;
   }
-  app.winGame->resize(windowed.width, windowed.height);
-  app.leaving_full_screen = windowed;
+  app.winGame->resize(windowed.size.width, windowed.size.height);
+  app.leaving_full_screen = windowed.outer;
 }
 
 }  // namespace
