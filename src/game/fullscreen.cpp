@@ -1,5 +1,6 @@
 // Full screen for the projector: F11 and the menu entry switch it on and off,
 // Escape leaves it; the board grows to the screen and shrinks back after.
+#include "form/screen.hpp"
 #include "game/app.hpp"
 #include "game/fit.hpp"
 
@@ -18,6 +19,20 @@ void toggle_full_screen(Game& app) {
   windowed.disk_size = current_disk_size();
   app.before_full_screen = windowed;
   app.leaving_full_screen.reset();
+  // Some window managers (xfwm4) give a window in full screen at least the
+  // minimum size it has as it asks, its shadow included, and keep that: a
+  // window whose shadow lies beyond the monitor first shrinks to fit it whole.
+  GdkRectangle monitor;
+  gdk_monitor_get_geometry(window_monitor(app), &monitor);
+  if (!windowed.maximized &&
+      (windowed.outer.width > monitor.width || windowed.outer.height > monitor.height)) {
+    const form::Margins shadow = form::shadow_margins(*app.winGame);
+    fit_board(app, Gdk::Rectangle(monitor.x, monitor.y, monitor.width - shadow.left - shadow.right,
+                                  monitor.height - shadow.top - shadow.bottom));
+    app.winGame->resize(1, 1);
+    Glib::signal_idle().connect_once(sigc::track_obj([&app] { app.winGame->fullscreen(); }, app));
+    return;
+  }
   app.winGame->fullscreen();
 }
 

@@ -209,16 +209,7 @@ def case_team_game_grows_in_place(session):
         check_cells_as_large_as_room_allows(program, after, area)
         session.shot("team")
         # At the edges of the work area, full screen and back leaves it there.
-        # xfwm4 gives a window in full screen at least the minimum size it had
-        # before, shadow included, and never takes it back: a window whose
-        # shadow alone lies beyond the screen stays that much too wide.
-        x, y, width, height = d.x_window_rectangle(main)
-        if session.name.startswith("xfwm4") and session.composited and (
-                width > d.screen_size()[0] or height > d.screen_size()[1]):
-            d.log(f"KNOWN FAULT: xfwm4 keeps the {width}x{height} window's minimum size in "
-                  "full screen; the round trip is not checked here")
-        else:
-            full_screen_and_back(session, program, main, "team")
+        full_screen_and_back(session, program, main, "team")
     except Exception:
         program.save_failure_screen()
         raise
