@@ -50,7 +50,7 @@ void set_disk_size(Game& app, int disk_size);
 GdkMonitor* window_monitor(Game& app);
 
 // The work area of the monitor that shows the main window; the whole monitor
-// in full screen. Remembers the monitor as the one the board is fitted to.
+// in full screen, and on Wayland, which tells no work area. Remembers the monitor as the one the board is fitted to.
 Gdk::Rectangle screen_area(Game& app);
 
 // Sizes the disks for the window to fit `area`. True when their size changed.
