@@ -1,5 +1,6 @@
 #include "game/app.hpp"
 
+#include "form/screen.hpp"
 #include "game/answer_view.hpp"
 #include "game/board.hpp"
 #include "game/drops.hpp"
@@ -95,6 +96,7 @@ void Game::load_main_window() {
   settings::apply_dark_theme(settings::dark_theme);
   const double start_scale = settings::get_start_scale_factor();
   settings::load_css_provider(start_scale);
+  form::keep_secondary_windows_on_screen();
   form = std::make_unique<form::Form>("game.ui", handlers, this);
   const form::Form& f = *form;
   FORM_EXPOSE(f, winGame);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "form/form.hpp"
+#include "form/placement.hpp"
 #include "game/holes.hpp"
 #include "game/missed.hpp"
 #include "game/round.hpp"
@@ -147,6 +148,21 @@ class Game : public Gtk::Application {
 
   // The window covers its monitor, as the window manager last reported.
   bool full_screen = false;
+
+  // How the window stood before it went full screen, to come back to exactly
+  // that: its size as the toolkit gives it, all it covered on the screen, its
+  // shadow included, whether it was maximised, and the disks' size.
+  struct Windowed {
+    form::Extent size;
+    form::Extent outer;
+    bool maximized = false;
+    int disk_size = 0;
+  };
+  std::optional<Windowed> before_full_screen;
+  // On the way back from full screen the window manager passes through other
+  // places and sizes before it gives the window its own again: that size,
+  // until it comes.
+  std::optional<form::Extent> leaving_full_screen;
 
   // The monitor whose work area the board was last fitted to.
   GdkMonitor* fitted_monitor = nullptr;
