@@ -43,4 +43,11 @@ Gdk::Point place_centred(const WindowFrame& frame, const Gdk::Rectangle& area) {
   return position_for(frame, keep_inside(centred, area));
 }
 
+Gdk::Rectangle room_beside_unknown_panels(const Gdk::Rectangle& monitor) {
+  const int width = std::max(0, monitor.get_width() - UNKNOWN_PANELS.width);
+  const int height = std::max(0, monitor.get_height() - UNKNOWN_PANELS.height);
+  return Gdk::Rectangle(monitor.get_x() + (monitor.get_width() - width) / 2,
+                        monitor.get_y() + (monitor.get_height() - height) / 2, width, height);
+}
+
 }  // namespace form

@@ -53,4 +53,10 @@ Gdk::Point place_inside(const WindowFrame& frame, const Gdk::Rectangle& area);
 // `area`, and inside it.
 Gdk::Point place_centred(const WindowFrame& frame, const Gdk::Rectangle& area);
 
+// Wayland tells a program neither the panels nor the docks of the desktop, so
+// the room for a window is the monitor less what common desktops keep there:
+// a top bar or a bottom panel of up to 48 px, a side dock of up to 80 px.
+inline constexpr Extent UNKNOWN_PANELS{80, 48};
+Gdk::Rectangle room_beside_unknown_panels(const Gdk::Rectangle& monitor);
+
 }  // namespace form

@@ -190,15 +190,26 @@ bool can_place(Gtk::Window& window) {
   return true;
 }
 
+Gdk::Rectangle monitor_work_area(GdkMonitor* monitor) {
+  GdkRectangle area{0, 0, 0, 0};
+#ifdef GDK_WINDOWING_WAYLAND
+  if (GDK_IS_WAYLAND_DISPLAY(gdk_monitor_get_display(monitor))) {
+    gdk_monitor_get_geometry(monitor, &area);
+    return room_beside_unknown_panels(Gdk::Rectangle(&area));
+  }
+#endif
+  gdk_monitor_get_workarea(monitor, &area);
+  return Gdk::Rectangle(&area);
+}
+
 Gdk::Rectangle work_area(Gtk::Window& window) {
   GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window.gobj()));
   GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window.gobj()));
   GdkMonitor* monitor = surface ? gdk_display_get_monitor_at_window(display, surface)
                                 : gdk_display_get_primary_monitor(display);
   if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
-  GdkRectangle area{0, 0, 0, 0};
-  if (monitor != nullptr) gdk_monitor_get_workarea(monitor, &area);
-  return Gdk::Rectangle(&area);
+  if (monitor == nullptr) return Gdk::Rectangle(0, 0, 0, 0);
+  return monitor_work_area(monitor);
 }
 
 void keep_inside(Gtk::Window& window, const Gdk::Rectangle& area, std::optional<Extent> size) {

@@ -29,6 +29,10 @@ WindowFrame frame_of(Gtk::Window& window, std::optional<Extent> size = std::null
 // False where the program cannot place its windows (Wayland).
 bool can_place(Gtk::Window& window);
 
+// The room that windows may take on `monitor`: its work area, or on Wayland,
+// which tells none, the monitor less the usual panels.
+Gdk::Rectangle monitor_work_area(GdkMonitor* monitor);
+
 // The work area of the monitor that shows the window.
 Gdk::Rectangle work_area(Gtk::Window& window);
 

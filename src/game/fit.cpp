@@ -121,10 +121,8 @@ Gdk::Rectangle screen_area(Game& app) {
   app.fitted_monitor = monitor;
   GdkRectangle area{0, 0, DISK_SIZE * COLUMNS, DISK_SIZE * ROWS};
   if (monitor == nullptr) return Gdk::Rectangle(&area);
-  if (app.full_screen)
-    gdk_monitor_get_geometry(monitor, &area);
-  else
-    gdk_monitor_get_workarea(monitor, &area);
+  if (!app.full_screen) return form::monitor_work_area(monitor);
+  gdk_monitor_get_geometry(monitor, &area);
   return Gdk::Rectangle(&area);
 }
 

@@ -99,3 +99,16 @@ TEST(PlaceCentred, CentresWhatIsDrawn) {
 }
 
 }  // namespace
+
+TEST(RoomBesideUnknownPanels, LeavesRoomForATopBarOrBottomPanelAndASideDock) {
+  const Gdk::Rectangle room = form::room_beside_unknown_panels(Gdk::Rectangle(1280, 0, 1280, 800));
+  EXPECT_EQ(room.get_width(), 1280 - form::UNKNOWN_PANELS.width);
+  EXPECT_EQ(room.get_height(), 800 - form::UNKNOWN_PANELS.height);
+  // Centred, so a window the desktop puts below a top bar or above a bottom
+  // panel fits either way.
+  EXPECT_EQ(room.get_x(), 1280 + form::UNKNOWN_PANELS.width / 2);
+  EXPECT_EQ(room.get_y(), form::UNKNOWN_PANELS.height / 2);
+  const Gdk::Rectangle tiny = form::room_beside_unknown_panels(Gdk::Rectangle(0, 0, 40, 30));
+  EXPECT_EQ(tiny.get_width(), 0);
+  EXPECT_EQ(tiny.get_height(), 0);
+}
