@@ -186,15 +186,16 @@ def run_screen(executable, artifacts, screen, only):
 CLOSING = re.compile(r"^(\d+) passed, (\d+) failed$")
 
 
-def run_displays(executable, artifacts, desktop, only):
-    """Starts one desktop per screen size (desktop.py), each running this
-    script for its cases, and adds up their closing lines."""
+def run_displays(executable, artifacts, only, screens=None, script=__file__, desktop="bare"):
+    """Starts one desktop per screen size (desktop.py), each running the
+    script (this one by default) for its cases, and adds up their closing
+    lines."""
     passed = failed = 0
-    for screen in SCREENS:
+    for screen in screens or SCREENS:
         command = ["timeout", "-k", "10", "280", "/usr/bin/python3", os.path.join(HERE, "desktop.py"),
                    "--desktop", desktop, "--screen", screen,
                    "--log", os.path.join(artifacts, f"{desktop}-{screen}.log"),
-                   os.path.abspath(__file__), executable, artifacts, "--screen", screen]
+                   os.path.abspath(script), executable, artifacts, "--screen", screen]
         if only:
             command += ["--only"] + only
         result = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -234,7 +235,7 @@ def main():
         return 1
     if args.screen:
         return run_screen(executable, artifacts, args.screen, args.only)
-    return run_displays(executable, artifacts, args.desktop, args.only)
+    return run_displays(executable, artifacts, args.only, desktop=args.desktop)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ Ends with a line "N passed, N failed".
 import os
 import stat
 import sys
+import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -159,10 +160,20 @@ def cell(tree, row, column):
     return Atspi.Table.get_accessible_at(tree, row, column)
 
 
+# The toolkit counts presses within its double-click time (400 ms) as one
+# series: a double click sooner after the last one is a third and fourth
+# press, which activates nothing. A person is never that quick after typing.
+DOUBLE_CLICK_TIME = 0.4
+last_double_click = 0.0
+
+
 def double_click(node):
+    global last_double_click
     x, y, width, height = d.steady_extents(node)
+    time.sleep(max(0.0, last_double_click + DOUBLE_CLICK_TIME + 0.1 - time.monotonic()))
     d.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
            "click", "--repeat", "2", "--delay", "80", "1"])
+    last_double_click = time.monotonic()
 
 
 def tree_names(tree):
@@ -198,18 +209,10 @@ def case_team_names_renamed_and_removed(suite):
         d.poll(lambda: tree_names(tree) == ["Bears", "Wolves", "Owls"],
                what=lambda: f"the renamed row (shown: {tree_names(tree)})")
 
-        # Forget Owls through its cross. The tree takes the first double
-        # click within a moment of the editing's end as a single one.
-        for attempt in (1, 2):
-            double_click(cell(tree, 2, 1))
-            try:
-                d.poll(lambda: tree_names(tree) == ["Bears", "Wolves"], timeout=3 if attempt == 1 else 10,
-                       what=lambda: f"the removed row (shown: {tree_names(tree)})")
-                break
-            except d.WaitTimeout:
-                if attempt == 2:
-                    raise
-                d.log("note: the double click on the cross was taken as a single click; once more")
+        # Forget Owls through its cross.
+        double_click(cell(tree, 2, 1))
+        d.poll(lambda: tree_names(tree) == ["Bears", "Wolves"],
+               what=lambda: f"the removed row (shown: {tree_names(tree)})")
         suite.shot("settings-team-names.png")
 
         # The title bar's close button saves as Escape does.
@@ -269,8 +272,10 @@ NoDisplay=true
 
 def case_help_opens_the_manual(suite):
     """The desktop's default browser of the test HOME records the address it
-    is handed."""
+    is handed: the English manual, and the German one when the program
+    speaks German."""
     program = suite.program("help")
+    german = None
     try:
         log_file = os.path.join(program.home, "opened.txt")
         script = os.path.join(program.home, "record-uri")
@@ -288,9 +293,14 @@ def case_help_opens_the_manual(suite):
                        "x-scheme-handler/file=recorder.desktop\n")
 
         build_root = os.path.dirname(os.path.dirname(os.path.abspath(suite.executable)))
-        manual = os.path.join(build_root, "data", "help", "index.html")
-        p.expect(os.path.exists(manual), f"no manual at {manual}")
-        wanted = "file://" + urllib.parse.quote(manual)
+
+        def manual_address(*page):
+            manual = os.path.join(build_root, "data", "help", *page)
+            p.expect(os.path.exists(manual), f"no manual at {manual}")
+            return "file://" + urllib.parse.quote(manual)
+
+        wanted = manual_address("index.html")
+        wanted_de = manual_address("de", "index.html")
 
         def opened():
             """The addresses the browser got; the desktop hands a local
@@ -309,10 +319,21 @@ def case_help_opens_the_manual(suite):
         d.poll(lambda: len(opened()) == 2, what="Help to hand the manual to the browser")
         p.expect_equal(opened(), [wanted, wanted], "addresses handed over")
         p.expect(program.running(), "the program ended")
+
+        p.menu_entry(program, "menuQuit")
+        program.wait_exit()
+        german = suite.program("help-de", home=program.home)
+        german.language = "de"
+        german.start()
+        d.press_key("F1", window=german.main_xid(), node=german.main_window())
+        d.poll(lambda: len(opened()) == 3, what="F1 to hand the German manual to the browser")
+        p.expect_equal(opened(), [wanted, wanted, wanted_de], "addresses handed over in German")
     except Exception:
-        program.save_failure_screen()
+        (german or program).save_failure_screen()
         raise
     finally:
+        if german is not None:
+            german.stop()
         program.stop()
 
 

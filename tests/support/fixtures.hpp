@@ -22,10 +22,10 @@ void pump();
 // Runs the main loop until the condition holds, for two seconds at most.
 bool pump_until(const std::function<bool()>& condition);
 
-// A real click on a button: a press and a release of the pointer's first
-// button at its centre, as the display delivers them. Answers whether the
-// button took it as a click.
-bool click(Gtk::Button& button);
+// A click of the pointer's first button in the middle of the widget, as the
+// toolkit gets it from the display: a press and a release. False when the
+// widget does not show.
+bool click(Gtk::Widget& widget);
 
 // What a user or a screen reader sees of a widget.
 bool has_class(Gtk::Widget& widget, const char* name);
