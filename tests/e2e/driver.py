@@ -68,21 +68,15 @@ def poll(predicate, timeout=UI_TIMEOUT, what="condition"):
         time.sleep(STEP)
 
 
-# Program faults a case has met and noted: (message, mended elsewhere).
+# Program faults a case has met and noted, that nobody mends yet.
 _faults = []
 STRICT = os.environ.get("DRAVONEL_E2E_STRICT") == "1"
 
 
-def known_fault(message):
-    """Notes a program fault that is being mended on another branch; the
-    case goes on and passes, unless DRAVONEL_E2E_STRICT=1. Remove the call
-    once the mending has landed."""
-    _faults.append((message, True))
-
-
 def found_fault(message):
-    """Notes a program fault that nobody mends yet, as known_fault does."""
-    _faults.append((message, False))
+    """Notes a program fault that is not mended yet; the case goes on and
+    passes, unless DRAVONEL_E2E_STRICT=1."""
+    _faults.append(message)
 
 
 def run_case(name, action):
@@ -96,9 +90,8 @@ def run_case(name, action):
         log(f"FAIL {name}")
         traceback.print_exc(file=sys.stdout)
         return False
-    for message, elsewhere in _faults:
-        kind = "mended on another branch" if elsewhere else "not mended yet"
-        log(f"KNOWN FAULT, {kind}: {message}")
+    for message in _faults:
+        log(f"KNOWN FAULT, not mended yet: {message}")
     if STRICT and _faults:
         log(f"FAIL {name}: DRAVONEL_E2E_STRICT=1 fails on known faults")
         return False
@@ -267,13 +260,12 @@ def steady_extents(node, timeout=UI_TIMEOUT):
 
 
 def check_title_bar_on_screen(head, window_name):
-    """A window's title bar, by which the user moves it, lies on the screen;
-    a window placed beyond the screen is a fault being mended elsewhere."""
+    """A window's title bar, by which the user moves it, lies on the screen."""
     x, y, width, height = poll(lambda: (lambda box: box[2] > 0 and box)(extents(head)),
                                what=f"the title bar of {window_name} to show")
     screen_width, screen_height = screen_size()
     if x < 0 or y < 0 or x + width > screen_width or y + height > screen_height:
-        known_fault(f"{window_name} opens with its title bar at {x},{y} ({width}x{height}), "
+        raise AssertionError(f"{window_name} opens with its title bar at {x},{y} ({width}x{height}), "
                     f"beyond the {screen_width}x{screen_height} screen")
 
 

@@ -151,8 +151,7 @@ def case_full_screen_and_back(executable, artifacts, screen):
         d.poll(lambda: d.window_geometry(window) != full, what="the window to leave full screen")
         after = steady_geometry(window)
         d.screenshot(os.path.join(artifacts, f"fit-after-full-screen-{screen}.png"))
-        if after != before:
-            d.known_fault(f"full screen and back moves the window from {before} to {after}")
+        p.expect(after == before, f"full screen and back moves the window from {before} to {after}")
         check_inside(program)
     except Exception:
         program.save_failure_screen()

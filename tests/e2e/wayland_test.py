@@ -206,10 +206,10 @@ def case_full_screen_and_back(suite):
         suite.shot("wayland-after-full-screen.png")
         expect_no_complaints(program)
         width, height = output_size()
-        if seen_after[2:] != seen_before[2:] or seen_after[2] > width or seen_after[3] > height:
-            d.known_fault(f"after full screen the window shows {seen_after[2]}x{seen_after[3]} "
-                          f"(surface {after[2]}x{after[3]}), before {seen_before[2]}x{seen_before[3]} "
-                          f"(surface {before[2]}x{before[3]}), on the {width}x{height} output")
+        p.expect(seen_after[2:] == seen_before[2:] and seen_after[2] <= width and seen_after[3] <= height,
+                 f"after full screen the window shows {seen_after[2]}x{seen_after[3]} "
+                 f"(surface {after[2]}x{after[3]}), before {seen_before[2]}x{seen_before[3]} "
+                 f"(surface {before[2]}x{before[3]}), on the {width}x{height} output")
     except Exception:
         program.save_failure_screen()
         raise
