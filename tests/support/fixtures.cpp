@@ -207,12 +207,6 @@ void GameTest::TearDown() {
     // Running and quitting the application ends it as the program ends: it
     // shuts down and gives its name on the bus back for the next test.
     if (!ran_) run_with([] {});
-    // A popover opened and closed by code, without the pointer, may keep its
-    // grab on the window group, which would swallow the close requests of
-    // the next test's window.
-    GtkWindowGroup* group = gtk_window_get_group(app->winGame->gobj());
-    for (int i = 0; i < 8; ++i)
-      if (GtkWidget* grab = gtk_window_group_get_current_grab(group)) gtk_grab_remove(grab);
     // The toolkit keeps a window with a C++ wrapper when asked to destroy
     // it; deleting the wrapper destroys it.
     form::close(*app->winGame);
