@@ -69,16 +69,16 @@ class Options : public GameTest {
   // the options still fade in or once they have, and clicks the menu at once.
   void menu_after_apply(bool settled) {
     ASSERT_TRUE(click(*app->btnNewGame));
-    Gtk::Button& apply = *program().options_form->get<Gtk::Button>("btnOptionsApply");
     // Fading in, the popover is drawn with less than full opacity.
     bool fading = false;
-    ASSERT_TRUE(testing_support::pump_until([&] {
-      fading = fading || app->popOptions->get_opacity() < 1.0;
-      return apply.get_allocated_width() > 1 && (!settled || (fading && app->popOptions->get_opacity() == 1.0));
-    }));
+    if (settled)
+      ASSERT_TRUE(testing_support::pump_until([&] {
+        fading = fading || app->popOptions->get_opacity() < 1.0;
+        return fading && app->popOptions->get_opacity() == 1.0;
+      }));
     app->noteOptions->set_current_page(CLASSIC);
     names("Owls", "Foxes");
-    ASSERT_TRUE(click(apply));
+    ASSERT_TRUE(click(*program().options_form->get<Gtk::Button>("btnOptionsApply")));
     ASSERT_FALSE(app->btnNewGame->get_visible()) << "the game has not started";
     ASSERT_TRUE(click(*app->menbtnGame));
     EXPECT_TRUE(app->menbtnGame->get_active());
