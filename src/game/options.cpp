@@ -353,6 +353,10 @@ void Game::on_btnOptionsApply_clicked(GtkButton*) {
     if (!choose_unit(*this)) return;
     set_player_number(*this, page == DUEL_PAGE);
   }
+  // Closed before the game hides New Game: a popover whose button goes away
+  // while it is open is closed by the toolkit instead, which keeps its grab on
+  // the window and swallows the next clicks (for good while it fades in).
+  close_popover(*popOptions);
   score.meet(teamA->name, teamB->name);
   // Closed before the game hides New Game, the button it points at: a popover
   // whose button hides while it is open keeps its grab on the window once

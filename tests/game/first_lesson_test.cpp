@@ -33,15 +33,6 @@ std::vector<std::string> base_names(const std::vector<std::string>& paths) {
   return names;
 }
 
-// Without a pointer on the display a closed popover may keep its grab,
-// which would take the next clicks.
-void drop_stale_grab() {
-  while (GtkWidget* grab = gtk_grab_get_current()) {
-    if (gtk_widget_get_visible(grab)) break;
-    gtk_grab_remove(grab);
-  }
-}
-
 Gtk::Button& options_button(game::Game& app, const char* id) {
   return *app.options_form->get<Gtk::Button>(id);
 }
@@ -138,7 +129,6 @@ TEST_F(FirstLesson, TwoNamesAndApplyStartAQuizWithTheFirstSampleList) {
   ASSERT_TRUE(sample.secondary_text.empty());
   EXPECT_EQ(game::voc_active, sample.units.at(sample.unit_order.front()));
 
-  drop_stale_grab();
   // The countdown's seconds pass when the test says so.
   std::function<bool()> second;
   app->countdown.ticker = [&second](std::function<bool()> tick) {

@@ -19,6 +19,7 @@
 #include "support/fixtures.hpp"
 
 namespace fs = std::filesystem;
+using testing_support::click;
 using testing_support::DialogAnswer;
 using testing_support::GameTest;
 using testing_support::pump;
@@ -63,6 +64,26 @@ class Options : public GameTest {
     return values;
   }
   std::vector<std::string> checked() const { return column(0); }
+
+  // Starts a Classic game with real clicks on New Game and Apply, either while
+  // the options still fade in or once they have, and clicks the menu at once.
+  void menu_after_apply(bool settled) {
+    ASSERT_TRUE(click(*app->btnNewGame));
+    // Fading in, the popover is drawn with less than full opacity.
+    bool fading = false;
+    if (settled)
+      ASSERT_TRUE(testing_support::pump_until([&] {
+        fading = fading || app->popOptions->get_opacity() < 1.0;
+        return fading && app->popOptions->get_opacity() == 1.0;
+      }));
+    app->noteOptions->set_current_page(CLASSIC);
+    names("Owls", "Foxes");
+    ASSERT_TRUE(click(*program().options_form->get<Gtk::Button>("btnOptionsApply")));
+    ASSERT_FALSE(app->btnNewGame->get_visible()) << "the game has not started";
+    ASSERT_TRUE(click(*app->menbtnGame));
+    EXPECT_TRUE(app->menbtnGame->get_active());
+    EXPECT_TRUE(app->menbtnGame->get_popover()->get_visible());
+  }
 
   void check_row(int index) {
     app->on_treeUnits_row_activated(app->treeUnits->gobj(),
@@ -465,5 +486,11 @@ TEST_F(Options, AClassicGameIsPlayedFromTheNewGameButtonToTheVictoryWindow) {
   EXPECT_TRUE(game::teamA->active);
   for (const game::Disk& disk : game::disks) EXPECT_FALSE(disk.dropped);
 }
+
+// A user who starts a game goes straight on to the menu: its first real click
+// opens it.
+TEST_F(Options, MenuOpensOnTheFirstClickAfterApply) { menu_after_apply(true); }
+
+TEST_F(Options, MenuOpensOnTheFirstClickAfterApplyWhileTheOptionsFadeIn) { menu_after_apply(false); }
 
 }  // namespace

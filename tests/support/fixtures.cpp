@@ -61,6 +61,9 @@ void send_button(GdkWindow* window, double x, double y, GdkEventType type) {
 bool click(Gtk::Widget& widget) {
   pump();
   if (!widget.get_is_drawable()) return false;
+  // A widget just shown gets its place with the next frame; a user clicks it
+  // once it is drawn there.
+  if (!pump_until([&widget] { return widget.get_allocated_width() > 1; })) return false;
   GtkWidget* target = widget.gobj();
   GdkWindow* window = input_window(target);
   GtkAllocation allocation;
@@ -204,15 +207,14 @@ void GameTest::run_with(const std::function<void()>& action) {
 
 void GameTest::TearDown() {
   if (app) {
+    // A popover that went without giving up its grab swallows every later
+    // click in the window.
+    pump();
+    if (GtkWidget* grab = gtk_window_group_get_current_grab(gtk_window_get_group(app->winGame->gobj())))
+      EXPECT_TRUE(gtk_widget_get_visible(grab)) << "a hidden " << G_OBJECT_TYPE_NAME(grab) << " keeps its grab";
     // Running and quitting the application ends it as the program ends: it
     // shuts down and gives its name on the bus back for the next test.
     if (!ran_) run_with([] {});
-    // A popover opened and closed by code, without the pointer, may keep its
-    // grab on the window group, which would swallow the close requests of
-    // the next test's window.
-    GtkWindowGroup* group = gtk_window_get_group(app->winGame->gobj());
-    for (int i = 0; i < 8; ++i)
-      if (GtkWidget* grab = gtk_window_group_get_current_grab(group)) gtk_grab_remove(grab);
     // The toolkit keeps a window with a C++ wrapper when asked to destroy
     // it; deleting the wrapper destroys it.
     form::close(*app->winGame);
