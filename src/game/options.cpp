@@ -358,10 +358,6 @@ void Game::on_btnOptionsApply_clicked(GtkButton*) {
   // the window and swallows the next clicks (for good while it fades in).
   close_popover(*popOptions);
   score.meet(teamA->name, teamB->name);
-  // Closed before the game hides New Game, the button it points at: a popover
-  // whose button hides while it is open keeps its grab on the window once
-  // hidden, and the grab swallows every click on the window after.
-  close_popover(*popOptions);
   setup_game(*this, classic);
   show_score(*this);
 }
