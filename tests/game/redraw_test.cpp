@@ -123,6 +123,22 @@ TEST_F(Redraw, DropShowsItsDiskInOneFrame) {
 }
 
 // A new label widget would lay out and redraw the whole row each time.
+// The window loses the focus to the victory window, the answer view or a
+// dialog: a fading window shadow would redraw the whole window, the board
+// with it, on every frame for a while.
+TEST_F(Redraw, LosingTheFocusRedrawsTheWindowInOneFrame) {
+  for (bool focused : {false, true}) {
+    if (focused)
+      app->winGame->unset_state_flags(Gtk::STATE_FLAG_BACKDROP);
+    else
+      app->winGame->set_state_flags(Gtk::STATE_FLAG_BACKDROP, false);
+    ASSERT_TRUE(redrawn->finish());
+    redrawn->forget();
+    ASSERT_TRUE(redrawn->finish());
+    EXPECT_FALSE(redrawn->drew(at(3, 2).button)) << (focused ? "focused again" : "unfocused");
+  }
+}
+
 TEST_F(Redraw, RepaintingTheDropButtonsKeepsTheirLabels) {
   std::vector<GtkWidget*> labels;
   for (Gtk::Button* button : game::position_buttons) labels.push_back(button->get_child()->gobj());
