@@ -1,5 +1,6 @@
 #include "game/app.hpp"
 
+#include "form/screen.hpp"
 #include "game/answer_view.hpp"
 #include "game/board.hpp"
 #include "game/drops.hpp"
@@ -34,6 +35,9 @@ const std::vector<form::Handler> Game::handlers = {
     FORM_HANDLER(Game, on_noteOptions_switch_page),
     FORM_HANDLER(Game, on_btnVocabularyNew_clicked),
     FORM_HANDLER(Game, on_menuRecent_clicked),
+    FORM_HANDLER(Game, on_btnNoListSamples_clicked),
+    FORM_HANDLER(Game, on_btnNoListEditor_clicked),
+    FORM_HANDLER(Game, on_btnNoListImport_clicked),
     FORM_HANDLER(Game, on_btnListSelectAll_clicked),
     FORM_HANDLER(Game, on_btnListDeselectAll_clicked),
     FORM_HANDLER(Game, on_btnListTop_clicked),
@@ -92,6 +96,7 @@ void Game::load_main_window() {
   settings::apply_dark_theme(settings::dark_theme);
   const double start_scale = settings::get_start_scale_factor();
   settings::load_css_provider(start_scale);
+  form::keep_secondary_windows_on_screen();
   form = std::make_unique<form::Form>("game.ui", handlers, this);
   const form::Form& f = *form;
   FORM_EXPOSE(f, winGame);
@@ -133,6 +138,8 @@ void Game::do_startup() {
   setup_control_layout(*this);
   build_disks(*this);
   describe_quiz_controls(*this);
+  vocable_size.emplace(*lblVocable, WORD_ROOM_EM);
+  translation_size.emplace(*lblTranslation, WORD_ROOM_EM);
   place_window(*this);
   // Shown once whole: a window on screen would lay itself out and redraw
   // for each of the 42 disks as they come.

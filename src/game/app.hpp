@@ -9,10 +9,12 @@
 #include <string>
 
 #include "form/form.hpp"
+#include "form/placement.hpp"
 #include "game/holes.hpp"
 #include "game/missed.hpp"
 #include "game/round.hpp"
 #include "game/score.hpp"
+#include "game/word_size.hpp"
 #include "settings/ground.hpp"
 
 namespace game {
@@ -76,6 +78,9 @@ class Game : public Gtk::Application {
   Gtk::Grid* gridVocabularyList = nullptr;
   Gtk::Grid* gridTeams = nullptr;
   Gtk::Label* lblListName = nullptr;
+  Gtk::Box* boxUnits = nullptr;
+  Gtk::Box* boxNoList = nullptr;
+  Gtk::Button* btnNoListSamples = nullptr;
   Gtk::MenuButton* btnVocabularyRecent = nullptr;
   std::array<Gtk::ModelButton*, 4> recent_entries{};  // menuRecent1 ... menuRecent4
   Gtk::TreeView* treeUnits = nullptr;
@@ -115,6 +120,9 @@ class Game : public Gtk::Application {
   void on_noteOptions_switch_page(GtkNotebook* notebook, GtkWidget* page, guint index);
   void on_btnVocabularyNew_clicked(GtkButton* button);
   void on_menuRecent_clicked(GtkButton* entry);
+  void on_btnNoListSamples_clicked(GtkButton* button);
+  void on_btnNoListEditor_clicked(GtkButton* button);
+  void on_btnNoListImport_clicked(GtkButton* button);
   void on_btnListSelectAll_clicked(GtkButton* button);
   void on_btnListDeselectAll_clicked(GtkButton* button);
   void on_btnListTop_clicked(GtkButton* button);
@@ -141,6 +149,21 @@ class Game : public Gtk::Application {
   // The window covers its monitor, as the window manager last reported.
   bool full_screen = false;
 
+  // How the window stood before it went full screen, to come back to exactly
+  // that: its size as the toolkit gives it, all it covered on the screen, its
+  // shadow included, whether it was maximised, and the disks' size.
+  struct Windowed {
+    form::Extent size;
+    form::Extent outer;
+    bool maximized = false;
+    int disk_size = 0;
+  };
+  std::optional<Windowed> before_full_screen;
+  // On the way back from full screen the window manager passes through other
+  // places and sizes before it gives the window its own again: that size,
+  // until it comes.
+  std::optional<form::Extent> leaving_full_screen;
+
   // The monitor whose work area the board was last fitted to.
   GdkMonitor* fitted_monitor = nullptr;
 
@@ -150,6 +173,10 @@ class Game : public Gtk::Application {
   // ticker and the random source.
   Countdown countdown;
   RandomIndex random = system_random();
+
+  // The vocable and the translation, as large as their room allows.
+  std::optional<WordLabel> vocable_size;
+  std::optional<WordLabel> translation_size;
 
   // Wins and draws of the games of this run between the same two names.
   MatchScore score;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "form/screen.hpp"
 #include "game/app.hpp"
 #include "game/board.hpp"
 #include "game/state.hpp"
+#include "game/word_size.hpp"
 
 namespace game {
 
@@ -17,22 +19,12 @@ Extent minimum_size(Gtk::Widget& widget) {
   return {minimum.width, minimum.height};
 }
 
-// Moves the window the least it takes to lie inside the work area.
-void keep_window_inside(Game& app, Extent size) {
-  Gtk::Window& window = *app.winGame;
-  int x = 0;
-  int y = 0;
-  window.get_position(x, y);
-  const Gdk::Point place = keep_inside({x, y, size.width, size.height}, screen_area(app));
-  if (place.get_x() != x || place.get_y() != y) window.move(place.get_x(), place.get_y());
-}
-
 // Shrinks the window to its content, as the layout may have become smaller,
 // and keeps it inside the work area, as it may have grown.
 void shrink_window(Game& app) {
   if (app.full_screen || app.winGame->is_maximized()) return;
   app.winGame->resize(1, 1);
-  keep_window_inside(app, minimum_size(*app.winGame));
+  form::keep_inside(*app.winGame, screen_area(app), minimum_size(*app.winGame));
 }
 
 // The height of the row of drop buttons. A hidden widget measures nothing, so
@@ -54,11 +46,7 @@ int drop_row_bound() {
   const Glib::RefPtr<Gtk::StyleContext> style = stand_in.get_style_context();
   style->add_class("buttonPosition");
   const Pango::FontDescription font = style->get_font();
-  double font_px = static_cast<double>(font.get_size()) / PANGO_SCALE;
-  if (!font.get_size_is_absolute()) {
-    const double dpi = stand_in.get_screen()->get_resolution();
-    font_px *= (dpi > 0 ? dpi : 96.0) / 72.0;
-  }
+  const double font_px = font_pixels(font, stand_in);
   int min_height = 0;
   gtk_style_context_get(style->gobj(), gtk_style_context_get_state(style->gobj()), "min-height",
                         &min_height, nullptr);
@@ -87,14 +75,6 @@ int disk_size_for(Extent area, Extent chrome, int largest) {
   return SMALLEST_DISK_SIZE;
 }
 
-Gdk::Point keep_inside(const Gdk::Rectangle& window, const Gdk::Rectangle& area) {
-  auto place = [](int at, int length, int start, int room) {
-    return std::max(start, std::min(at, start + room - length));
-  };
-  return {place(window.get_x(), window.get_width(), area.get_x(), area.get_width()),
-          place(window.get_y(), window.get_height(), area.get_y(), area.get_height())};
-}
-
 int current_disk_size() {
   if (disks.empty()) return DISK_SIZE;
   int width = 0;
@@ -107,7 +87,7 @@ Extent measure_chrome(Game& app, DropRow drop_row_measure) {
   const int disk = current_disk_size();
   const int gap = static_cast<int>(app.gridGameGrid->get_row_spacing());
   const int column_gap = static_cast<int>(app.gridGameGrid->get_column_spacing());
-  const Extent window = minimum_size(*app.winGame);
+  const Extent window = form::drawn_minimum_size(*app.winGame);
   const Extent board = minimum_size(*app.gridGameGrid);
   // A game control box taller than the board sets the window's height alone.
   int overflow = 0;
@@ -141,10 +121,8 @@ Gdk::Rectangle screen_area(Game& app) {
   app.fitted_monitor = monitor;
   GdkRectangle area{0, 0, DISK_SIZE * COLUMNS, DISK_SIZE * ROWS};
   if (monitor == nullptr) return Gdk::Rectangle(&area);
-  if (app.full_screen)
-    gdk_monitor_get_geometry(monitor, &area);
-  else
-    gdk_monitor_get_workarea(monitor, &area);
+  if (!app.full_screen) return form::monitor_work_area(monitor);
+  gdk_monitor_get_geometry(monitor, &area);
   return Gdk::Rectangle(&area);
 }
 
@@ -171,19 +149,17 @@ void fit_window(Game& app) {
 void refit_window(Game& app, bool keep_inside_area) {
   if (fit_board(app, screen_area(app)))
     shrink_window(app);
+  // Kept inside at the size the window asks for: a size it reports on its way
+  // back from full screen, say, passes.
   else if (keep_inside_area && !app.full_screen && !app.winGame->is_maximized() && app.winGame->get_window())
-    keep_window_inside(app, {app.winGame->get_window()->get_width(),
-                             app.winGame->get_window()->get_height()});
+    form::keep_inside(*app.winGame, screen_area(app), minimum_size(*app.winGame));
 }
 
 void place_window(Game& app) {
   const Gdk::Rectangle area = screen_area(app);
   fit_board(app, area);
-  const Extent size = minimum_size(*app.winGame);
-  const Gdk::Rectangle centred(area.get_x() + (area.get_width() - size.width) / 2,
-                               area.get_y() + (area.get_height() - size.height) / 2, size.width,
-                               size.height);
-  const Gdk::Point place = keep_inside(centred, area);
+  const Gdk::Point place =
+      form::place_centred(form::frame_of(*app.winGame, minimum_size(*app.winGame)), area);
   app.winGame->move(place.get_x(), place.get_y());
 
   // Refits wait for the toolkit to settle: the look may be half updated when
@@ -208,6 +184,15 @@ bool Game::on_winGame_configure_event(GtkWidget*, GdkEventConfigure* event) {
   // A move within the monitor changes nothing, and each reading of the work
   // area costs the display several round trips: a drag sends many moves.
   if (!resized && window_monitor(*this) == fitted_monitor) return false;
+  if (leaving_full_screen) {
+    if (*leaving_full_screen == Extent{event->width, event->height}) leaving_full_screen.reset();
+    return false;
+  }
+  // As large as its monitor, the window is in full screen or on its way in or
+  // out: the window manager places it, and the board is fitted on the way.
+  GdkRectangle monitor{0, 0, 0, 0};
+  if (GdkMonitor* shown_on = window_monitor(*this)) gdk_monitor_get_geometry(shown_on, &monitor);
+  if (resized && event->width >= monitor.width && event->height >= monitor.height) return false;
   refit_window(*this, resized);
   return false;
 }

@@ -6,6 +6,8 @@
 #include <gdkmm/rectangle.h>
 #include <gdkmm/types.h>
 
+#include "form/placement.hpp"
+
 namespace game {
 
 class Game;
@@ -13,11 +15,8 @@ class Game;
 inline constexpr int DISK_SIZE = 120;
 inline constexpr int SMALLEST_DISK_SIZE = 48;
 
-struct Extent {
-  int width = 0;
-  int height = 0;
-  bool operator==(const Extent&) const = default;
-};
+using form::Extent;
+using form::keep_inside;
 
 // The gap between neighbouring disks: 8 pixels beside disks of 120, in
 // proportion beside smaller and larger ones.
@@ -32,18 +31,14 @@ Extent window_extent(Extent chrome, int disk_size);
 // `area`; SMALLEST_DISK_SIZE when even that does not fit.
 int disk_size_for(Extent area, Extent chrome, int largest);
 
-// Where a window must stand to lie inside `area`: where it stands when it
-// does, otherwise moved as little as it takes; a window larger than the area
-// keeps its top left corner in it.
-Gdk::Point keep_inside(const Gdk::Rectangle& window, const Gdk::Rectangle& area);
-
 // How a hidden row of drop buttons is counted: laid out as it will show, or
 // by a bound on its height that needs no font.
 enum class DropRow { measured, bound };
 
 // The chrome of the main window as it stands, measured at the disks' current
-// size. The row of drop buttons counts while it is hidden too, so that the
-// board keeps its size when a game starts.
+// size, without the invisible shadow around the window. The row of drop
+// buttons counts while it is hidden too, so that the board keeps its size when
+// a game starts.
 Extent measure_chrome(Game& app, DropRow drop_row);
 
 int current_disk_size();
@@ -55,7 +50,7 @@ void set_disk_size(Game& app, int disk_size);
 GdkMonitor* window_monitor(Game& app);
 
 // The work area of the monitor that shows the main window; the whole monitor
-// in full screen. Remembers the monitor as the one the board is fitted to.
+// in full screen, and on Wayland, which tells no work area. Remembers the monitor as the one the board is fitted to.
 Gdk::Rectangle screen_area(Game& app);
 
 // Sizes the disks for the window to fit `area`. True when their size changed.

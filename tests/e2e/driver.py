@@ -334,6 +334,7 @@ class Program:
         self._ids = {}
         self._disks = None
         self.off_screen = None  # the main window's first geometry when off the screen
+        self.language = None  # the LANGUAGE of the program's texts, when not the suite's
 
     # -- life cycle --------------------------------------------------------
 
@@ -346,6 +347,8 @@ class Program:
         env["XDG_CACHE_HOME"] = os.path.join(self.home, ".cache")
         env.setdefault("GSETTINGS_BACKEND", "memory")
         env.setdefault("LANGUAGE", "en")
+        if self.language:
+            env["LANGUAGE"] = self.language
         env.setdefault("LC_ALL", "C.UTF-8")
         # A build with the address sanitizer would report GTK's one-time
         # allocations at exit and change the exit status.
@@ -628,3 +631,69 @@ def simulate(columns):
                 break
         result.append((column, row, team, won))
     return result
+
+
+# ---------------------------------------------------------------------------
+# Windows under a real window manager: what they draw on the screen
+
+def x_cardinals(window, name):
+    """The numbers of a CARDINAL property of an X window (the root window
+    for None), or None when it is not set."""
+    target = ["-root"] if window is None else ["-id", str(window)]
+    out = run(["xprop"] + target + [name], check=False).stdout
+    if "=" not in out:
+        return None
+    return [int(value) for value in out.split("=", 1)[1].replace(",", " ").split()]
+
+
+def x_window_rectangle(window):
+    """The X window's own rectangle on the screen, as xwininfo gives it."""
+    out = run(["xwininfo", "-id", str(window)]).stdout
+    values = {}
+    for line in out.splitlines():
+        key, _, value = line.strip().partition(":")
+        values[key] = value.strip()
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+            int(values["Width"]), int(values["Height"]))
+
+
+def drawn_rectangle(window, composited):
+    """What a window draws on the screen: its X window with the window
+    manager's frame around it, less the shadow that GTK leaves transparent
+    around a window it decorates itself. Without a compositor GTK draws a
+    solid frame in that border instead, which counts."""
+    x, y, width, height = x_window_rectangle(window)
+    frame = x_cardinals(window, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0]
+    x, y = x - frame[0], y - frame[2]
+    width, height = width + frame[0] + frame[1], height + frame[2] + frame[3]
+    shadow = x_cardinals(window, "_GTK_FRAME_EXTENTS") if composited else None
+    if shadow:
+        left, right, top, bottom = shadow
+        x, y, width, height = x + left, y + top, width - left - right, height - top - bottom
+    return x, y, width, height
+
+
+def work_area():
+    """The desktop's work area (x, y, width, height), or the screen."""
+    area = x_cardinals(None, "_NET_WORKAREA")
+    return tuple(area[:4]) if area else (0, 0) + screen_size()
+
+
+def window_states(window):
+    """The window manager's _NET_WM_STATE names of a window, without the prefix."""
+    out = run(["xprop", "-id", str(window), "_NET_WM_STATE"], check=False).stdout
+    if "=" not in out:
+        return set()
+    return {name.strip().replace("_NET_WM_STATE_", "") for name in out.split("=", 1)[1].split(",")
+            if name.strip()}
+
+
+def steady(read, what):
+    """A reading once three in a row, 100 ms apart, agree."""
+    readings = []
+
+    def agreed():
+        readings.append(read())
+        time.sleep(0.1)
+        return len(readings) >= 3 and readings[-3] == readings[-2] == readings[-1] and readings[-1]
+    return poll(agreed, what=lambda: f"{what} (last readings {readings[-3:]})")

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "form/form.hpp"
+#include "form/screen.hpp"
 #include "game/app.hpp"
 #include "game/board.hpp"
 #include "game/drops.hpp"
@@ -237,6 +239,9 @@ class Fit : public GameTest {
     app->winGame->get_position(x, y);
     return {x, y};
   }
+  // What the window draws on the screen: GTK's position of a window it
+  // decorates itself lies inside the frame that it draws around it.
+  Gdk::Rectangle drawn() const { return form::drawn_part(form::frame_of(*app->winGame)); }
   // Waits for the window to stand at its minimum size.
   bool settled() {
     return pump_until([this] {
@@ -249,10 +254,10 @@ class Fit : public GameTest {
 TEST_F(Fit, OpensCentredOnTheWorkArea) {
   ASSERT_TRUE(settled());
   const Gdk::Rectangle area = monitor_workarea(*app->winGame);
-  const Extent size = allocation(*app->winGame);
+  const Gdk::Rectangle window = drawn();
   EXPECT_NE(app->winGame->property_window_position().get_value(), Gtk::WIN_POS_CENTER_ALWAYS);
-  EXPECT_NEAR(position().get_x(), area.get_x() + (area.get_width() - size.width) / 2, 1);
-  EXPECT_NEAR(position().get_y(), area.get_y() + (area.get_height() - size.height) / 2, 1);
+  EXPECT_NEAR(window.get_x(), area.get_x() + (area.get_width() - window.get_width()) / 2, 1);
+  EXPECT_NEAR(window.get_y(), area.get_y() + (area.get_height() - window.get_height()) / 2, 1);
 }
 
 // The unit tests run on a real 1280x1024 screen, too narrow for a Team round
@@ -262,14 +267,12 @@ TEST_F(Fit, TeamRoundFitsTheMonitorItRunsOn) {
   ASSERT_TRUE(settled());
   pump();
   const Gdk::Rectangle area = monitor_workarea(*app->winGame);
-  const Extent size = allocation(*app->winGame);
+  const Gdk::Rectangle window = drawn();
   EXPECT_LE(game::current_disk_size(), game::DISK_SIZE);
-  EXPECT_LE(size.width, area.get_width());
-  EXPECT_LE(size.height, area.get_height());
-  EXPECT_GE(position().get_x(), area.get_x());
-  EXPECT_GE(position().get_y(), area.get_y());
-  EXPECT_LE(position().get_x() + size.width, area.get_x() + area.get_width());
-  EXPECT_LE(position().get_y() + size.height, area.get_y() + area.get_height());
+  EXPECT_GE(window.get_x(), area.get_x());
+  EXPECT_GE(window.get_y(), area.get_y());
+  EXPECT_LE(window.get_x() + window.get_width(), area.get_x() + area.get_width());
+  EXPECT_LE(window.get_y() + window.get_height(), area.get_y() + area.get_height());
 }
 
 TEST_F(Fit, GameStartAndEndKeepTheWindowWhereTheUserPutIt) {
@@ -292,8 +295,9 @@ TEST_F(Fit, WindowThatGrowsOverTheEdgeComesBackInside) {
   ASSERT_TRUE(pump_until([&] { return position().get_x() == area.get_x() + area.get_width() - 200; }));
   start_team_round(program());
   ASSERT_TRUE(settled());
+  // Moved only as far as it must: its drawn right edge on the area's.
   ASSERT_TRUE(pump_until([&] {
-    return position().get_x() + allocation(*app->winGame).width <= area.get_x() + area.get_width();
+    return drawn().get_x() + drawn().get_width() == area.get_x() + area.get_width();
   }));
   EXPECT_EQ(position().get_y(), 30);
 }
@@ -368,6 +372,79 @@ TEST_F(Fit, F11SwitchesAndEscapeLeavesFullScreenWhenNoDialogIsOpen) {
   EXPECT_TRUE(press(program(), GDK_KEY_Escape));
   EXPECT_TRUE(press(program(), GDK_KEY_F11));
   report_state(program(), static_cast<GdkWindowState>(0));
+}
+
+// Full screen and back as the window manager reports it, from a window the
+// user put somewhere: the board, the size and the place come back exactly.
+TEST_F(Fit, FullScreenAndBackReturnsTheWindowAsItWas) {
+  start_classic_game(program());
+  ASSERT_TRUE(settled());
+  app->winGame->move(40, 30);
+  ASSERT_TRUE(pump_until([this] { return position() == Gdk::Point(40, 30); }));
+  const Gdk::Rectangle before = drawn();
+  const int disk = game::current_disk_size();
+
+  game::toggle_full_screen(program());
+  report_state(program(), GDK_WINDOW_STATE_FULLSCREEN);
+  ASSERT_GT(game::current_disk_size(), disk);
+  pump();
+  game::toggle_full_screen(program());
+  report_state(program(), static_cast<GdkWindowState>(0));
+  EXPECT_EQ(game::current_disk_size(), disk);
+  EXPECT_TRUE(pump_until([&] { return drawn() == before; }))
+      << "the window stands at " << drawn().get_x() << "," << drawn().get_y() << " "
+      << drawn().get_width() << "x" << drawn().get_height() << ", not at " << before.get_x() << ","
+      << before.get_y() << " " << before.get_width() << "x" << before.get_height();
+}
+
+// Each window over the main window opens wholly inside the work area, also
+// when the main window stands at its edge and the window grows after it
+// shows, as the shortcuts window does.
+TEST_F(Fit, SecondaryWindowsOpenInsideTheWorkArea) {
+  ASSERT_TRUE(settled());
+  const Gdk::Rectangle area = monitor_workarea(*app->winGame);
+  const int inset = position().get_x() - drawn().get_x();
+  app->winGame->move(area.get_x() + area.get_width() - drawn().get_width() + inset, area.get_y() + inset);
+  ASSERT_TRUE(pump_until(
+      [&] { return drawn().get_x() + drawn().get_width() == area.get_x() + area.get_width(); }));
+  game::teamA.emplace("Owls", game::COLOR_A);
+  game::teamB.emplace("Foxes", game::COLOR_B);
+  struct Opening {
+    const char* id;
+    const char* entry;
+  };
+  for (const Opening& opening : {Opening{"winShortcuts", "menuShortcuts"},
+                                 Opening{"winSettings", "menuSettings"},
+                                 Opening{"abtdlg", "menuAbout"}, Opening{"winVictory", nullptr}}) {
+    if (opening.entry)
+      program().form->get<Gtk::Button>(opening.entry)->clicked();
+    else
+      victory::Victory::open(*app->winGame);
+    std::vector<GtkWindow*> shown;
+    ASSERT_TRUE(pump_until([&] {
+      shown = testing_support::windows_shown(opening.id);
+      return !shown.empty() && gtk_widget_get_mapped(GTK_WIDGET(shown.back()));
+    })) << opening.id;
+    Gtk::Window& window = *Glib::wrap(shown.back());
+    auto inside = [&] {
+      const Gdk::Rectangle box = form::drawn_part(form::frame_of(window));
+      return box.get_x() >= area.get_x() && box.get_y() >= area.get_y() &&
+             box.get_x() + box.get_width() <= area.get_x() + area.get_width() &&
+             box.get_y() + box.get_height() <= area.get_y() + area.get_height();
+    };
+    // Settled: inside, and still so once the window has laid itself out.
+    EXPECT_TRUE(pump_until(inside)) << opening.id;
+    pump();
+    const Gdk::Rectangle box = form::drawn_part(form::frame_of(window));
+    EXPECT_TRUE(inside()) << opening.id << " at " << box.get_x() << "," << box.get_y() << " "
+                          << box.get_width() << "x" << box.get_height();
+    EXPECT_TRUE(box.intersects(drawn())) << opening.id << " is not over the main window";
+    if (form::tied_controller(window.gobj()))
+      form::close(window);
+    else
+      window.hide();
+    pump();
+  }
 }
 
 TEST_F(Fit, MenuHasTheFullScreenEntry) {
