@@ -394,6 +394,10 @@ bool Bench::start_game(int page) {
   watch_.step = "start";
   app_.btnNewGame->clicked();
   if (!run_until([this] { return app_.popOptions->get_mapped(); })) return false;
+  // The options open in full before a teacher chooses: earlier builds, when
+  // applied while the options still faded in, kept their grab and then took
+  // no click on the board.
+  settle();
   app_.noteOptions->set_current_page(page);
   if (page == 0) {
     const std::string list = Glib::get_home_dir() + "/words.csv";

@@ -163,7 +163,37 @@ void draw_ground(const Cairo::RefPtr<Cairo::Context>& cr, double width, double h
   draw_light(cr, width, height);
 }
 
-Ground::Ground(Gtk::Window& window) {
+namespace {
+
+int reduced(int size) { return (size + REDUCTION - 1) / REDUCTION; }
+
+// The light, the disks and the boxes' shadows, at a quarter of the size:
+// soft throughout, they lose nothing when scaled up.
+Cairo::RefPtr<Cairo::Surface> light_picture(const Cairo::RefPtr<Cairo::Surface>& like, int width,
+                                            int height, const std::vector<ShadowBox>& shadows) {
+  const int picture_width = reduced(width);
+  const int picture_height = reduced(height);
+  auto picture = Cairo::Surface::create(like, Cairo::CONTENT_COLOR_ALPHA, picture_width, picture_height);
+  auto cr = Cairo::Context::create(picture);
+  cr->scale(static_cast<double>(picture_width) / width, static_cast<double>(picture_height) / height);
+  draw_ground(cr, width, height);
+  if (!shadows.empty()) {
+    cr->set_identity_matrix();
+    cr->set_source_rgba(0, 0, 0, SHADOW_OPACITY);
+    cr->mask(shadow_mask(picture_width, picture_height, static_cast<double>(picture_width) / width,
+                         shadows),
+             0, 0);
+  }
+  return picture;
+}
+
+}  // namespace
+
+Ground::Ground(Gtk::Window& window) : window_(window) {
+  // The picture holds the window's own background too.
+  window.set_app_paintable(true);
+  restyling_ = window.signal_style_updated().connect([this] { restyled(); });
+  restyled();
   Gtk::Widget* area = window.get_child();
   painting_ = area->signal_draw().connect(
       [this, area](const Cairo::RefPtr<Cairo::Context>& cr) {
@@ -171,6 +201,14 @@ Ground::Ground(Gtk::Window& window) {
         return false;  // the content is drawn over it
       },
       false);
+}
+
+void Ground::restyled() {
+  // Restyled in the state it had: the stylesheet or the theme has changed.
+  // A window that loses or gains the focus keeps its ground.
+  const Gtk::StateFlags state = window_.get_style_context()->get_state();
+  if (state == state_) picture_.clear();
+  state_ = state;
 }
 
 void Ground::cast_shadow(Gtk::Widget& widget) { casters_.push_back(&widget); }
@@ -192,24 +230,20 @@ void Ground::paint(Gtk::Widget& area, const Cairo::RefPtr<Cairo::Context>& cr) {
     shadows.push_back({x + border, y + border, caster->get_allocated_width(),
                        caster->get_allocated_height(), border_radius(*caster)});
   }
-  const int picture_width = (width + REDUCTION - 1) / REDUCTION;
-  const int picture_height = (height + REDUCTION - 1) / REDUCTION;
   if (!picture_ || width != width_ || height != height_ || shadows != shadows_) {
     // Made like the window's own surface, so that it stays with the display
-    // and is not sent again with every frame.
-    picture_ = Cairo::Surface::create(cr->get_target(), Cairo::CONTENT_COLOR_ALPHA, picture_width,
-                                      picture_height);
+    // and is not sent again with every frame; opaque, so that painting it
+    // is a plain copy.
+    picture_ = Cairo::Surface::create(cr->get_target(), Cairo::CONTENT_COLOR, width, height);
     auto picture_cr = Cairo::Context::create(picture_);
-    picture_cr->scale(static_cast<double>(picture_width) / width,
-                      static_cast<double>(picture_height) / height);
-    draw_ground(picture_cr, width, height);
-    if (!shadows.empty()) {
-      picture_cr->set_identity_matrix();
-      picture_cr->set_source_rgba(0, 0, 0, SHADOW_OPACITY);
-      picture_cr->mask(shadow_mask(picture_width, picture_height,
-                                   static_cast<double>(picture_width) / width, shadows),
-                       0, 0);
-    }
+    gtk_render_background(window_.get_style_context()->gobj(), picture_cr->cobj(), 0, 0, width, height);
+    picture_cr->scale(static_cast<double>(width) / reduced(width),
+                      static_cast<double>(height) / reduced(height));
+    auto light = light_picture(cr->get_target(), width, height, shadows);
+    cairo_set_source_surface(picture_cr->cobj(), light->cobj(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(picture_cr->cobj()), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(picture_cr->cobj()), CAIRO_EXTEND_PAD);
+    picture_cr->paint();
     width_ = width;
     height_ = height;
     shadows_ = std::move(shadows);
@@ -219,11 +253,7 @@ void Ground::paint(Gtk::Widget& area, const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->translate(-border, -border);
   cr->rectangle(0, 0, width, height);
   cr->clip();
-  cr->scale(static_cast<double>(width) / picture_width,
-            static_cast<double>(height) / picture_height);
   cairo_set_source_surface(cr->cobj(), picture_->cobj(), 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr->cobj()), CAIRO_FILTER_BILINEAR);
-  cairo_pattern_set_extend(cairo_get_source(cr->cobj()), CAIRO_EXTEND_PAD);
   cr->paint();
   cr->restore();
 }

@@ -3,6 +3,7 @@
 
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
+#include <gtkmm/enums.h>
 #include <sigc++/connection.h>
 
 #include <vector>
@@ -27,15 +28,24 @@ struct ShadowBox {
 // Over the colour and the grainy tile that the stylesheet lays, a light a
 // little above and left of the middle that darkens towards the edges, most of
 // all at the bottom right, and faint large disks like out-of-focus game
-// pieces. Soft throughout, it is drawn at a quarter of the window's size, once
-// for each size, and scaled up where it shows: a sixteenth of the pixels of
-// the gradients it is made of. The large boxes' soft shadows fall on it too.
+// pieces. Soft throughout, they are drawn at a quarter of the window's size,
+// a sixteenth of the pixels of the gradients they are made of; the large
+// boxes' soft shadows fall on them too. Once for each size, they are scaled
+// up over the stylesheet's ground into one opaque picture of the window's
+// size, which the display keeps: a frame copies from it, where scaling and
+// tiling on every frame would cost the display more than the rest of a
+// frame that redraws the whole window.
 class Ground {
  public:
   // Paints the ground under the window's content, whose child must fill it
   // (a border width, not margins).
+  // Paints the window's own background as well: the window is made
+  // app-paintable.
   explicit Ground(Gtk::Window& window);
-  ~Ground() { painting_.disconnect(); }
+  ~Ground() {
+    painting_.disconnect();
+    restyling_.disconnect();
+  }
   Ground(const Ground&) = delete;
   Ground& operator=(const Ground&) = delete;
 
@@ -49,10 +59,14 @@ class Ground {
 
  private:
   void paint(Gtk::Widget& area, const Cairo::RefPtr<Cairo::Context>& cr);
+  void restyled();
 
+  Gtk::Window& window_;
   sigc::connection painting_;
+  sigc::connection restyling_;
+  Gtk::StateFlags state_{};  // the window's when it was last restyled
   std::vector<Gtk::Widget*> casters_;
-  Cairo::RefPtr<Cairo::Surface> picture_;  // at a quarter of the size below
+  Cairo::RefPtr<Cairo::Surface> picture_;  // of the size below
   int width_ = 0;
   int height_ = 0;
   std::vector<ShadowBox> shadows_;  // the shadows in the picture

@@ -343,6 +343,47 @@ TEST_F(GameTest, NewGameFromTheMenuWithoutAGameOpensTheOptions) {
   EXPECT_TRUE(app->popOptions->get_visible());
 }
 
+// A pointer's click as the window gets it from the display: into the
+// button, down and up; the toolkit sends it where its grabs say.
+void click(Gtk::Button& button) {
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+  GdkWindow* window = gtk_button_get_event_window(button.gobj());
+  for (GdkEventType type : {GDK_ENTER_NOTIFY, GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    if (type == GDK_ENTER_NOTIFY) {
+      event->crossing.window = GDK_WINDOW(g_object_ref(window));
+      event->crossing.detail = GDK_NOTIFY_ANCESTOR;
+      event->crossing.x = button.get_allocated_width() / 2.0;
+      event->crossing.y = button.get_allocated_height() / 2.0;
+    } else {
+      event->button.window = GDK_WINDOW(g_object_ref(window));
+      event->button.button = 1;
+      event->button.x = button.get_allocated_width() / 2.0;
+      event->button.y = button.get_allocated_height() / 2.0;
+      if (type == GDK_BUTTON_RELEASE) event->button.state = GDK_BUTTON1_MASK;
+    }
+    gdk_event_set_device(event, pointer);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+}
+
+TEST_F(GameTest, OptionsAppliedAsTheyOpenLeaveTheBoardToTheClicks) {
+  // Return applies the options at once, while the popover still fades in and
+  // before the button it points at hides with the game's start.
+  app->btnNewGame->clicked();
+  ASSERT_TRUE(app->popOptions->get_visible());
+  app->noteOptions->set_current_page(2);
+  app->entTeamA->set_text("Owls");
+  app->entTeamB->set_text("Foxes");
+  app->options_form->get<Gtk::Button>("btnOptionsApply")->clicked();
+  ASSERT_FALSE(app->btnNewGame->get_visible());
+  EXPECT_TRUE(testing_support::pump_until([this] { return !app->popOptions->get_visible(); }));
+  EXPECT_EQ(gtk_window_group_get_current_grab(gtk_window_get_group(app->winGame->gobj())), nullptr);
+  click(*game::position_buttons[3]);
+  EXPECT_TRUE(testing_support::cell(3, 0).dropped) << "the click reached the board";
+}
+
 TEST_F(GameTest, QuestionsMarkTheAffirmativeButtonDestructive) {
   pretend_game_runs(program());
   bool destructive = false;

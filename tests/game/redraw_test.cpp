@@ -123,6 +123,22 @@ TEST_F(Redraw, DropShowsItsDiskInOneFrame) {
 }
 
 // A new label widget would lay out and redraw the whole row each time.
+// The window loses the focus to the victory window, the answer view or a
+// dialog: a fading window shadow would redraw the whole window, the board
+// with it, on every frame for a while.
+TEST_F(Redraw, LosingTheFocusRedrawsTheWindowInOneFrame) {
+  for (bool focused : {false, true}) {
+    if (focused)
+      app->winGame->unset_state_flags(Gtk::STATE_FLAG_BACKDROP);
+    else
+      app->winGame->set_state_flags(Gtk::STATE_FLAG_BACKDROP, false);
+    ASSERT_TRUE(redrawn->finish());
+    redrawn->forget();
+    ASSERT_TRUE(redrawn->finish());
+    EXPECT_FALSE(redrawn->drew(at(3, 2).button)) << (focused ? "focused again" : "unfocused");
+  }
+}
+
 TEST_F(Redraw, RepaintingTheDropButtonsKeepsTheirLabels) {
   std::vector<GtkWidget*> labels;
   for (Gtk::Button* button : game::position_buttons) labels.push_back(button->get_child()->gobj());
@@ -205,6 +221,42 @@ TEST_F(Redraw, GroundIsPaintedFromAPictureKeptAcrossFrames) {
     ASSERT_TRUE(redrawn->finish());
   }
   EXPECT_EQ(program().ground->pictures_drawn(), before);
+}
+
+// The picture holds the stylesheet's ground too: it follows a changed
+// stylesheet, and a window that loses and regains the focus keeps it.
+TEST_F(Redraw, GroundFollowsAChangedStylesheetButNotTheFocus) {
+  settings::Ground& ground = *program().ground;
+  const int before = ground.pictures_drawn();
+  app->winGame->set_state_flags(Gtk::STATE_FLAG_BACKDROP, false);
+  ASSERT_TRUE(redrawn->finish());
+  app->winGame->unset_state_flags(Gtk::STATE_FLAG_BACKDROP);
+  ASSERT_TRUE(redrawn->finish());
+  EXPECT_EQ(ground.pictures_drawn(), before);
+
+  auto provider = Gtk::CssProvider::create();
+  provider->load_from_data("window.background { background-color: #ff0000; background-image: none; }");
+  auto screen = Gdk::Screen::get_default();
+  Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  ASSERT_TRUE(redrawn->finish());
+  EXPECT_EQ(ground.pictures_drawn(), before + 1);
+  // The window as the screen shows it: red in the ground's upper left
+  // corner, under the light.
+  Gtk::Window& window = *app->winGame;
+  auto shown = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, window.get_allocated_width(),
+                                           window.get_allocated_height());
+  gtk_widget_draw(GTK_WIDGET(window.gobj()), Cairo::Context::create(shown)->cobj());
+  shown->flush();
+  int x = 0;
+  int y = 0;
+  window.get_child()->translate_coordinates(window, 2, 2, x, y);
+  const unsigned char* pixel = shown->get_data() + y * shown->get_stride() + x * 4;  // B, G, R
+  EXPECT_GT(pixel[2], 150);
+  EXPECT_LT(pixel[1], 60);
+  EXPECT_LT(pixel[0], 60);
+  Gtk::StyleContext::remove_provider_for_screen(screen, provider);
+  ASSERT_TRUE(redrawn->finish());
+  EXPECT_EQ(ground.pictures_drawn(), before + 2);
 }
 
 }  // namespace
