@@ -56,7 +56,50 @@ int drop_row_bound() {
          vertical(style->get_margin());
 }
 
+// The quiz panel's smallest size; a hidden panel, which measures nothing, is
+// shown for the measure.
+Extent quiz_panel_size(Game& app) {
+  Gtk::Box& panel = *app.boxGameControl;
+  if (panel.get_visible()) return minimum_size(panel);
+  panel.show();
+  const Extent size = minimum_size(panel);
+  panel.hide();
+  return size;
+}
+
+// Where windows can be moved, the window grows as the parts of a game show
+// and moves the least it must; in full screen it fills the screen whatever it
+// holds, and the board with it.
+bool holds_room_for_hidden_parts(Game& app) {
+  return !form::can_place(*app.winGame) && !app.full_screen;
+}
+
+void keep_room_for_hidden_parts(Game& app) {
+  if (form::can_place(*app.winGame)) return;
+  Gtk::Box& box = *app.boxGame;
+  box.set_size_request(-1, -1);
+  if (!holds_room_for_hidden_parts(app)) return;
+  const GameParts parts{minimum_size(*app.gridGameGrid),
+                        quiz_panel_size(app),
+                        box.get_spacing(),
+                        drop_row_height() + static_cast<int>(app.gridGameGrid->get_row_spacing()),
+                        app.boxGameControl->get_visible(),
+                        position_buttons[0]->get_visible()};
+  const Extent room = room_for_hidden_parts(parts, /*can_place=*/false);
+  if (room == Extent{}) return;
+  const Extent shown = minimum_size(box);
+  box.set_size_request(shown.width + room.width, shown.height + room.height);
+}
+
 }  // namespace
+
+Extent room_for_hidden_parts(const GameParts& parts, bool can_place) {
+  if (can_place) return {};
+  const int board_height = parts.board.height + (parts.drop_row_shows ? 0 : parts.drop_row);
+  const int shown_height = std::max(parts.board.height, parts.panel_shows ? parts.quiz_panel.height : 0);
+  return {parts.panel_shows ? 0 : parts.panel_gap + parts.quiz_panel.width,
+          std::max(board_height, parts.quiz_panel.height) - shown_height};
+}
 
 int disk_gap(int disk_size) { return std::max(2, (disk_size * 8 + DISK_SIZE / 2) / DISK_SIZE); }
 
@@ -89,23 +132,29 @@ Extent measure_chrome(Game& app, DropRow drop_row_measure) {
   const int column_gap = static_cast<int>(app.gridGameGrid->get_column_spacing());
   const Extent window = form::drawn_minimum_size(*app.winGame);
   const Extent board = minimum_size(*app.gridGameGrid);
+  const bool drop_row_shows = position_buttons[0]->get_visible();
+  const int drop_row = drop_row_shows                             ? 0
+                       : drop_row_measure == DropRow::measured ? drop_row_height() + gap
+                                                               : drop_row_bound() + gap;
+  const int width = window.width - COLUMNS * disk - (COLUMNS - 1) * column_gap;
+  // On Wayland the window holds the room of a game already, the quiz panel's
+  // and the row's; a panel taller than the board with its row sets the height alone.
+  if (holds_room_for_hidden_parts(app)) {
+    const int overflow = std::max(0, quiz_panel_size(app).height - board.height - drop_row);
+    return {width, window.height - overflow - ROWS * disk - ROWS * gap};
+  }
   // A game control box taller than the board sets the window's height alone.
   int overflow = 0;
   if (app.boxGameControl->get_visible())
     overflow = std::max(0, minimum_size(*app.boxGameControl).height - board.height);
-  const bool drop_row_shows = position_buttons[0]->get_visible();
-  const int drop_row = drop_row_shows                             ? 0
-                       : drop_row_measure == DropRow::measured ? drop_row_height()
-                                                               : drop_row_bound();
-  const int gaps_down = drop_row_shows ? ROWS : ROWS - 1;
-  return {window.width - COLUMNS * disk - (COLUMNS - 1) * column_gap,
-          window.height - overflow + drop_row - ROWS * disk - gaps_down * gap};
+  return {width, window.height - overflow + drop_row - ROWS * disk - ROWS * gap};
 }
 
 void set_disk_size(Game& app, int disk_size) {
   for (const Disk& disk : disks) gtk_widget_set_size_request(disk.button, disk_size, disk_size);
   app.gridGameGrid->set_row_spacing(disk_gap(disk_size));
   app.gridGameGrid->set_column_spacing(disk_gap(disk_size));
+  keep_room_for_hidden_parts(app);
 }
 
 GdkMonitor* window_monitor(Game& app) {
@@ -128,6 +177,8 @@ Gdk::Rectangle screen_area(Game& app) {
 
 bool fit_board(Game& app, const Gdk::Rectangle& area) {
   if (disks.empty()) return false;
+  // Parts shown or hidden since: measured with the room that goes with them.
+  keep_room_for_hidden_parts(app);
   // Beyond the board's own size only in full screen, where the screen is the limit.
   const int largest = app.full_screen ? area.get_height() : DISK_SIZE;
   const Extent room{area.get_width(), area.get_height()};

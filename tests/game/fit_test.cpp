@@ -98,6 +98,38 @@ TEST(DiskSizeFor, ScreenSizesTimesLayouts) {
   }
 }
 
+// Where the program cannot move its windows (Wayland), the main window holds
+// the room of a game from the start, so that it never grows; where it can
+// (X11), it grows with the game and moves the least it must.
+TEST(RoomForHiddenParts, X11AndWaylandTimesClassicAndTeam) {
+  constexpr Extent BOARD{700, 600};
+  constexpr Extent PANEL{300, 560};
+  constexpr int PANEL_GAP = 24;
+  constexpr int DROP_ROW = 60;
+  struct Case {
+    const char* name;
+    bool can_place, panel_shows, drop_row_shows;
+    Extent board;
+    Extent room;
+  };
+  const Case cases[] = {
+      {"X11 before a game", true, false, false, BOARD, {}},
+      {"X11 Classic game", true, false, true, BOARD, {}},
+      {"X11 Team game", true, true, true, BOARD, {}},
+      {"Wayland before a game: panel and row", false, false, false, BOARD, {324, 60}},
+      {"Wayland Classic game: the panel", false, false, true, BOARD, {324, 0}},
+      {"Wayland Team game: all shows", false, true, true, BOARD, {}},
+      // A small board beside a taller panel: the panel sets the height.
+      {"Wayland small board before a game", false, false, false, {400, 300}, {324, 260}},
+      {"Wayland small board in Classic", false, false, true, {400, 300}, {324, 260}},
+      {"Wayland small board in Team", false, true, true, {400, 300}, {}},
+  };
+  for (const Case& c : cases) {
+    const game::GameParts parts{c.board, PANEL, PANEL_GAP, DROP_ROW, c.panel_shows, c.drop_row_shows};
+    EXPECT_EQ(game::room_for_hidden_parts(parts, c.can_place), c.room) << c.name;
+  }
+}
+
 TEST(KeepInside, MovesTheLeastItTakes) {
   struct Case {
     Gdk::Rectangle window;
