@@ -1,6 +1,7 @@
 #include "game/fit.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "form/screen.hpp"
 #include "game/app.hpp"
@@ -56,14 +57,18 @@ int drop_row_bound() {
          vertical(style->get_margin());
 }
 
-// The quiz panel's smallest size; a hidden panel, which measures nothing, is
-// shown for the measure.
-Extent quiz_panel_size(Game& app) {
-  Gtk::Box& panel = *app.boxGameControl;
-  if (panel.get_visible()) return minimum_size(panel);
-  panel.show();
-  const Extent size = minimum_size(panel);
-  panel.hide();
+// The quiz panel's smallest size with all a Team game shows on it, the score
+// and the draws too. Hidden parts measure nothing: they show for the measure.
+Extent largest_quiz_panel(Game& app) {
+  std::vector<Gtk::Widget*> shown_for_measure;
+  for (Gtk::Widget* part : {static_cast<Gtk::Widget*>(app.boxGameControl),
+                            static_cast<Gtk::Widget*>(app.boxScore), static_cast<Gtk::Widget*>(app.lblScoreDraws)})
+    if (!part->get_visible()) {
+      part->show();
+      shown_for_measure.push_back(part);
+    }
+  const Extent size = minimum_size(*app.boxGameControl);
+  for (Gtk::Widget* part : shown_for_measure) part->hide();
   return size;
 }
 
@@ -79,11 +84,13 @@ void keep_room_for_hidden_parts(Game& app) {
   Gtk::Box& box = *app.boxGame;
   box.set_size_request(-1, -1);
   if (!holds_room_for_hidden_parts(app)) return;
+  const bool panel_shows = app.boxGameControl->get_visible();
   const GameParts parts{minimum_size(*app.gridGameGrid),
-                        quiz_panel_size(app),
+                        panel_shows ? minimum_size(*app.boxGameControl) : Extent{},
+                        largest_quiz_panel(app),
                         box.get_spacing(),
                         drop_row_height() + static_cast<int>(app.gridGameGrid->get_row_spacing()),
-                        app.boxGameControl->get_visible(),
+                        panel_shows,
                         position_buttons[0]->get_visible()};
   const Extent room = room_for_hidden_parts(parts, /*can_place=*/false);
   if (room == Extent{}) return;
@@ -95,10 +102,12 @@ void keep_room_for_hidden_parts(Game& app) {
 
 Extent room_for_hidden_parts(const GameParts& parts, bool can_place) {
   if (can_place) return {};
+  const Extent panel = parts.panel_shows ? parts.quiz_panel : Extent{};
+  const int panel_gap = parts.panel_shows ? parts.panel_gap : 0;
   const int board_height = parts.board.height + (parts.drop_row_shows ? 0 : parts.drop_row);
-  const int shown_height = std::max(parts.board.height, parts.panel_shows ? parts.quiz_panel.height : 0);
-  return {parts.panel_shows ? 0 : parts.panel_gap + parts.quiz_panel.width,
-          std::max(board_height, parts.quiz_panel.height) - shown_height};
+  return {parts.panel_gap + parts.largest_quiz_panel.width - panel_gap - panel.width,
+          std::max(board_height, parts.largest_quiz_panel.height) -
+              std::max(parts.board.height, panel.height)};
 }
 
 int disk_gap(int disk_size) { return std::max(2, (disk_size * 8 + DISK_SIZE / 2) / DISK_SIZE); }
@@ -140,7 +149,7 @@ Extent measure_chrome(Game& app, DropRow drop_row_measure) {
   // On Wayland the window holds the room of a game already, the quiz panel's
   // and the row's; a panel taller than the board with its row sets the height alone.
   if (holds_room_for_hidden_parts(app)) {
-    const int overflow = std::max(0, quiz_panel_size(app).height - board.height - drop_row);
+    const int overflow = std::max(0, largest_quiz_panel(app).height - board.height - drop_row);
     return {width, window.height - overflow - ROWS * disk - ROWS * gap};
   }
   // A game control box taller than the board sets the window's height alone.

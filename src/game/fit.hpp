@@ -33,8 +33,9 @@ int disk_size_for(Extent area, Extent chrome, int largest);
 
 // The parts of a game around the board, as they measure and whether they show.
 struct GameParts {
-  Extent board;  // as it shows
-  Extent quiz_panel;
+  Extent board;       // as it shows
+  Extent quiz_panel;  // as it shows
+  Extent largest_quiz_panel;  // with all a Team game shows on it
   int panel_gap = 0;  // between the board and the quiz panel beside it
   int drop_row = 0;   // the row of drop buttons with its gap to the board
   bool panel_shows = false;
