@@ -57,12 +57,14 @@ int drop_row_bound() {
          vertical(style->get_margin());
 }
 
-// The quiz panel's smallest size with all a Team game shows on it, the score
-// and the draws too. Hidden parts measure nothing: they show for the measure.
+// The quiz panel's smallest size with all a game may show on it: the score
+// and the draws, the player that a Duel hides. Hidden parts measure nothing:
+// they show for the measure.
 Extent largest_quiz_panel(Game& app) {
+  using Parts = std::initializer_list<Gtk::Widget*>;
   std::vector<Gtk::Widget*> shown_for_measure;
-  for (Gtk::Widget* part : {static_cast<Gtk::Widget*>(app.boxGameControl),
-                            static_cast<Gtk::Widget*>(app.boxScore), static_cast<Gtk::Widget*>(app.lblScoreDraws)})
+  for (Gtk::Widget* part :
+       Parts{app.boxGameControl, app.boxScore, app.lblScoreDraws, app.lblTopPlayer, app.btnPlayer})
     if (!part->get_visible()) {
       part->show();
       shown_for_measure.push_back(part);

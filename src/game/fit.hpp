@@ -35,7 +35,7 @@ int disk_size_for(Extent area, Extent chrome, int largest);
 struct GameParts {
   Extent board;       // as it shows
   Extent quiz_panel;  // as it shows
-  Extent largest_quiz_panel;  // with all a Team game shows on it
+  Extent largest_quiz_panel;  // with all a game may show on it
   int panel_gap = 0;  // between the board and the quiz panel beside it
   int drop_row = 0;   // the row of drop buttons with its gap to the board
   bool panel_shows = false;
