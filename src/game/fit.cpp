@@ -81,6 +81,7 @@ bool holds_room_for_hidden_parts(Game& app) {
   return !form::can_place(*app.winGame) && !app.full_screen;
 }
 
+// Gives the game box the room of the game's hidden parts, where it holds it.
 void keep_room_for_hidden_parts(Game& app) {
   if (form::can_place(*app.winGame)) return;
   Gtk::Box& box = *app.boxGame;
