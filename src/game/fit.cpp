@@ -1,6 +1,7 @@
 #include "game/fit.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "form/screen.hpp"
 #include "game/app.hpp"
@@ -56,7 +57,61 @@ int drop_row_bound() {
          vertical(style->get_margin());
 }
 
+// The quiz panel's smallest size with all a game may show on it: the score
+// and the draws, the player that a Duel hides. Hidden parts measure nothing:
+// they show for the measure.
+Extent largest_quiz_panel(Game& app) {
+  using Parts = std::initializer_list<Gtk::Widget*>;
+  std::vector<Gtk::Widget*> shown_for_measure;
+  for (Gtk::Widget* part :
+       Parts{app.boxGameControl, app.boxScore, app.lblScoreDraws, app.lblTopPlayer, app.btnPlayer})
+    if (!part->get_visible()) {
+      part->show();
+      shown_for_measure.push_back(part);
+    }
+  const Extent size = minimum_size(*app.boxGameControl);
+  for (Gtk::Widget* part : shown_for_measure) part->hide();
+  return size;
+}
+
+// Where windows can be moved, the window grows as the parts of a game show
+// and moves the least it must; in full screen it fills the screen whatever it
+// holds, and the board with it.
+bool holds_room_for_hidden_parts(Game& app) {
+  return !form::can_place(*app.winGame) && !app.full_screen;
+}
+
+// Gives the game box the room of the game's hidden parts, where it holds it.
+void keep_room_for_hidden_parts(Game& app) {
+  if (form::can_place(*app.winGame)) return;
+  Gtk::Box& box = *app.boxGame;
+  box.set_size_request(-1, -1);
+  if (!holds_room_for_hidden_parts(app)) return;
+  const bool panel_shows = app.boxGameControl->get_visible();
+  const GameParts parts{minimum_size(*app.gridGameGrid),
+                        panel_shows ? minimum_size(*app.boxGameControl) : Extent{},
+                        largest_quiz_panel(app),
+                        box.get_spacing(),
+                        drop_row_height() + static_cast<int>(app.gridGameGrid->get_row_spacing()),
+                        panel_shows,
+                        position_buttons[0]->get_visible()};
+  const Extent room = room_for_hidden_parts(parts, /*can_place=*/false);
+  if (room == Extent{}) return;
+  const Extent shown = minimum_size(box);
+  box.set_size_request(shown.width + room.width, shown.height + room.height);
+}
+
 }  // namespace
+
+Extent room_for_hidden_parts(const GameParts& parts, bool can_place) {
+  if (can_place) return {};
+  const Extent panel = parts.panel_shows ? parts.quiz_panel : Extent{};
+  const int panel_gap = parts.panel_shows ? parts.panel_gap : 0;
+  const int board_height = parts.board.height + (parts.drop_row_shows ? 0 : parts.drop_row);
+  return {parts.panel_gap + parts.largest_quiz_panel.width - panel_gap - panel.width,
+          std::max(board_height, parts.largest_quiz_panel.height) -
+              std::max(parts.board.height, panel.height)};
+}
 
 int disk_gap(int disk_size) { return std::max(2, (disk_size * 8 + DISK_SIZE / 2) / DISK_SIZE); }
 
@@ -89,23 +144,29 @@ Extent measure_chrome(Game& app, DropRow drop_row_measure) {
   const int column_gap = static_cast<int>(app.gridGameGrid->get_column_spacing());
   const Extent window = form::drawn_minimum_size(*app.winGame);
   const Extent board = minimum_size(*app.gridGameGrid);
+  const bool drop_row_shows = position_buttons[0]->get_visible();
+  const int drop_row = drop_row_shows                             ? 0
+                       : drop_row_measure == DropRow::measured ? drop_row_height() + gap
+                                                               : drop_row_bound() + gap;
+  const int width = window.width - COLUMNS * disk - (COLUMNS - 1) * column_gap;
+  // On Wayland the window holds the room of a game already, the quiz panel's
+  // and the row's; a panel taller than the board with its row sets the height alone.
+  if (holds_room_for_hidden_parts(app)) {
+    const int overflow = std::max(0, largest_quiz_panel(app).height - board.height - drop_row);
+    return {width, window.height - overflow - ROWS * disk - ROWS * gap};
+  }
   // A game control box taller than the board sets the window's height alone.
   int overflow = 0;
   if (app.boxGameControl->get_visible())
     overflow = std::max(0, minimum_size(*app.boxGameControl).height - board.height);
-  const bool drop_row_shows = position_buttons[0]->get_visible();
-  const int drop_row = drop_row_shows                             ? 0
-                       : drop_row_measure == DropRow::measured ? drop_row_height()
-                                                               : drop_row_bound();
-  const int gaps_down = drop_row_shows ? ROWS : ROWS - 1;
-  return {window.width - COLUMNS * disk - (COLUMNS - 1) * column_gap,
-          window.height - overflow + drop_row - ROWS * disk - gaps_down * gap};
+  return {width, window.height - overflow + drop_row - ROWS * disk - ROWS * gap};
 }
 
 void set_disk_size(Game& app, int disk_size) {
   for (const Disk& disk : disks) gtk_widget_set_size_request(disk.button, disk_size, disk_size);
   app.gridGameGrid->set_row_spacing(disk_gap(disk_size));
   app.gridGameGrid->set_column_spacing(disk_gap(disk_size));
+  keep_room_for_hidden_parts(app);
 }
 
 GdkMonitor* window_monitor(Game& app) {
@@ -128,6 +189,8 @@ Gdk::Rectangle screen_area(Game& app) {
 
 bool fit_board(Game& app, const Gdk::Rectangle& area) {
   if (disks.empty()) return false;
+  // Parts shown or hidden since: measured with the room that goes with them.
+  keep_room_for_hidden_parts(app);
   // Beyond the board's own size only in full screen, where the screen is the limit.
   const int largest = app.full_screen ? area.get_height() : DISK_SIZE;
   const Extent room{area.get_width(), area.get_height()};

@@ -31,6 +31,24 @@ Extent window_extent(Extent chrome, int disk_size);
 // `area`; SMALLEST_DISK_SIZE when even that does not fit.
 int disk_size_for(Extent area, Extent chrome, int largest);
 
+// The parts of a game around the board, as they measure and whether they show.
+struct GameParts {
+  Extent board;       // as it shows
+  Extent quiz_panel;  // as it shows
+  Extent largest_quiz_panel;  // with all a game may show on it
+  int panel_gap = 0;  // between the board and the quiz panel beside it
+  int drop_row = 0;   // the row of drop buttons with its gap to the board
+  bool panel_shows = false;
+  bool drop_row_shows = false;
+};
+
+// The room the game box keeps for the parts of a game that are hidden: none
+// where the program places its windows. Where it cannot (Wayland), a window
+// that grows stays where the compositor put it and may run past the screen's
+// edge, so the main window holds a game's room from the start, the board in
+// its middle.
+Extent room_for_hidden_parts(const GameParts& parts, bool can_place);
+
 // How a hidden row of drop buttons is counted: laid out as it will show, or
 // by a bound on its height that needs no font.
 enum class DropRow { measured, bound };
@@ -43,7 +61,8 @@ Extent measure_chrome(Game& app, DropRow drop_row);
 
 int current_disk_size();
 
-// Gives the 42 disks this size and the board the gaps that go with it.
+// Gives the 42 disks this size and the board the gaps that go with it, and on
+// Wayland the game box the room of a game that goes with them.
 void set_disk_size(Game& app, int disk_size);
 
 // The monitor that shows the main window; before it is shown, the primary one.

@@ -165,6 +165,7 @@ def case_team_round(suite):
     program = q.quiz_home(suite, "wayland-team")
     try:
         program.start()
+        opened = visible_box(program)
         q.start_quiz_game(program, q.TEAM_PAGE)
         placed = visible_box(program)
         heights = [0] * d.COLUMNS
@@ -174,10 +175,11 @@ def case_team_round(suite):
         p.expect_equal(program.board()[(4, 2)], "team B", "the second disk")
         suite.shot("wayland-team.png")
         expect_no_complaints(program)
-        if not inside_output(placed):
-            # weston places the window before a game's controls make it
-            # taller, and the program cannot move it on Wayland.
-            d.found_fault(f"with a game on, the window shows at {placed}, beyond the {output_size()} output")
+        # weston places the window before the game starts, and the program
+        # cannot move it on Wayland: it opens with the room the game needs.
+        p.expect(placed == opened, f"as the game starts the window moves from {opened} to {placed}")
+        p.expect(inside_output(placed),
+                 f"with a game on, the window shows at {placed}, beyond the {output_size()} output")
     except Exception:
         program.save_failure_screen()
         raise

@@ -98,6 +98,50 @@ TEST(DiskSizeFor, ScreenSizesTimesLayouts) {
   }
 }
 
+// Where the program cannot move its windows (Wayland), the main window holds
+// the room of a game from the start, so that it never grows; where it can
+// (X11), it grows with the game and moves the least it must. The quiz panel
+// shows without the score's line until the teams are named.
+TEST(RoomForHiddenParts, X11AndWaylandTimesClassicAndTeam) {
+  constexpr Extent BOARD{700, 600};
+  constexpr Extent SMALL_BOARD{400, 300};
+  constexpr Extent NONE{};
+  constexpr Extent PANEL{300, 500};
+  constexpr Extent PANEL_WITH_SCORE{300, 560};
+  struct Case {
+    const char* name;
+    bool can_place;
+    Extent board;
+    Extent panel;  // as it shows; NONE while hidden
+    bool drop_row_shows;
+    Extent room;
+  };
+  const Case cases[] = {
+      {"X11 before a game", true, BOARD, NONE, false, {}},
+      {"X11 Classic game", true, BOARD, NONE, true, {}},
+      {"X11 Team game", true, BOARD, PANEL, true, {}},
+      {"Wayland before a game: panel and row", false, BOARD, NONE, false, {324, 60}},
+      {"Wayland Classic game: the panel", false, BOARD, NONE, true, {324, 0}},
+      {"Wayland Team game: all shows", false, BOARD, PANEL, true, {}},
+      // A small board beside a taller panel: the panel sets the height.
+      {"Wayland small board before a game", false, SMALL_BOARD, NONE, false, {324, 260}},
+      {"Wayland small board in Classic", false, SMALL_BOARD, NONE, true, {324, 260}},
+      {"Wayland small board in Team: the score's line", false, SMALL_BOARD, PANEL, true, {0, 60}},
+      {"Wayland small board in Team with the score", false, SMALL_BOARD, PANEL_WITH_SCORE, true, {}},
+  };
+  for (const Case& c : cases) {
+    const bool panel_shows = c.panel != NONE;
+    const game::GameParts parts{.board = c.board,
+                                .quiz_panel = c.panel,
+                                .largest_quiz_panel = PANEL_WITH_SCORE,
+                                .panel_gap = 24,
+                                .drop_row = 60,
+                                .panel_shows = panel_shows,
+                                .drop_row_shows = c.drop_row_shows};
+    EXPECT_EQ(game::room_for_hidden_parts(parts, c.can_place), c.room) << c.name;
+  }
+}
+
 TEST(KeepInside, MovesTheLeastItTakes) {
   struct Case {
     Gdk::Rectangle window;
