@@ -30,7 +30,9 @@ std::string draws_text(const MatchScore& score) {
 }
 
 std::string score_line(const MatchScore& score) {
-  return score.name_a() + "  " + score.wins() + "  " + score.name_b();
+  // Names of either script leave the score between them in the window's order.
+  return settings::isolate(score.name_a(), score.name_b()) + "  " + score.wins() + "  " +
+         settings::isolate(score.name_b(), score.name_a());
 }
 
 void show_score(Game& app) {
