@@ -1,5 +1,6 @@
 // In every language the program ships, its windows build without a warning
-// and show each text whole: no label is narrower than its text.
+// and show each text whole: no label is narrower than its text, and no empty
+// entry than its placeholder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,6 +48,21 @@ void collect_cut(GtkWidget* widget, std::set<std::string>& cut) {
       if (width > room)
         cut.insert("\"" + std::string(gtk_label_get_text(label)) + "\" (" + std::to_string(width) + " px in " +
                    std::to_string(room) + ")");
+    }
+  }
+  // An empty entry's placeholder says what to type: it must show whole.
+  if (GTK_IS_ENTRY(widget) && gtk_entry_get_text_length(GTK_ENTRY(widget)) == 0) {
+    const char* placeholder = gtk_entry_get_placeholder_text(GTK_ENTRY(widget));
+    if (placeholder && *placeholder) {
+      PangoLayout* layout = gtk_widget_create_pango_layout(widget, placeholder);
+      int width = 0;
+      pango_layout_get_pixel_size(layout, &width, nullptr);
+      g_object_unref(layout);
+      GdkRectangle room;
+      gtk_entry_get_text_area(GTK_ENTRY(widget), &room);
+      if (width > room.width)
+        cut.insert("placeholder \"" + std::string(placeholder) + "\" (" + std::to_string(width) + " px in " +
+                   std::to_string(room.width) + ")");
     }
   }
   if (GTK_IS_CONTAINER(widget))
