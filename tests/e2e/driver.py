@@ -334,6 +334,7 @@ class Program:
         self._ids = {}
         self._disks = None
         self.off_screen = None  # the main window's first geometry when off the screen
+        self.language = None  # LANGUAGE for this program, instead of the suite's
 
     # -- life cycle --------------------------------------------------------
 
@@ -346,6 +347,8 @@ class Program:
         env["XDG_CACHE_HOME"] = os.path.join(self.home, ".cache")
         env.setdefault("GSETTINGS_BACKEND", "memory")
         env.setdefault("LANGUAGE", "en")
+        if self.language:
+            env["LANGUAGE"] = self.language
         env.setdefault("LC_ALL", "C.UTF-8")
         # A build with the address sanitizer would report GTK's one-time
         # allocations at exit and change the exit status.
