@@ -109,6 +109,7 @@ TEST_P(TextsFit, InTheMainWindowItsMenuTheOptionsTheEditorAndTheSettings) {
   testing_support::write_text(list, "1,dog,Hund\n1,cat,Katze\n");
   app->btnNewGame->clicked();
   ASSERT_TRUE(pump_until([this] { return app->popOptions->get_mapped(); }));
+  EXPECT_EQ(cut_texts(*app->popOptions), "") << "the options without a list";
   game::load_vocabulary_list(program(), list.string());
   for (int page : {2, 1, 0}) {
     app->noteOptions->set_current_page(page);
