@@ -16,6 +16,7 @@
 #include "game/options.hpp"
 #include "settings/paths.hpp"
 #include "settings/window.hpp"
+#include "victory/victory.hpp"
 #include "support/fixtures.hpp"
 
 namespace {
@@ -95,7 +96,7 @@ class TextsFit : public testing_support::GameTest, public ::testing::WithParamIn
   }
 };
 
-TEST_P(TextsFit, InTheMainWindowItsMenuTheOptionsTheEditorAndTheSettings) {
+TEST_P(TextsFit, InTheMainWindowItsMenuTheOptionsTheVictoryTheEditorAndTheSettings) {
   ASSERT_TRUE(pump_until([this] { return app->winGame->get_mapped(); }));
   EXPECT_EQ(cut_texts(*app->winGame), "") << "the main window at start";
 
@@ -133,6 +134,16 @@ TEST_P(TextsFit, InTheMainWindowItsMenuTheOptionsTheEditorAndTheSettings) {
     if (!ticking()) ticking = nullptr;
   app->btnTranslation->clicked();
   EXPECT_EQ(cut_texts(*app->winGame), "") << "the main window in a Team round";
+
+  for (bool won : {true, false}) {
+    game::teamA->active = won;
+    victory::Victory* victory = victory::Victory::open(*app->winGame, "Owls  1 : 0  Foxes");
+    ASSERT_NE(victory, nullptr);
+    ASSERT_TRUE(pump_until([victory] { return victory->winVictory->get_mapped(); }));
+    EXPECT_EQ(cut_texts(*victory->winVictory), "") << (won ? "the winner's window" : "the draw's window");
+    victory->winVictory->hide();
+  }
+  game::teamA->active = false;
 
   editor::Editor* editor = editor::Editor::present(*app->winGame);
   ASSERT_NE(editor, nullptr);
