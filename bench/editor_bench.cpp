@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
   columns.add(name);
   auto store = Gtk::ListStore::create(columns);
 
-  // Where an open's time goes besides the reader: the reference copy that
-  // tells later whether anything changed.
+  // What the first change of the list costs, once: the reference copy that
+  // tells later whether anything changed. Opening takes none.
   list::Units copy_source = list::get_vocabulary(*store.operator->(), large).second;
   const double copy = median_ms(9, [&] { list::Units copied = copy_source; });
   copy_source.clear();
@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
 
   std::printf("reader alone, 200000 records in 500 units: %.1f ms\n", reader);
   std::printf("open in the editor:                        %.1f ms\n", open);
-  std::printf("open / reader:                             %.2f (at most 2)\n", open / reader);
-  std::printf("  of it the reference copy of the units:   %.1f ms\n", copy);
+  std::printf("open / reader:                             %.2f (at most 1.3)\n", open / reader);
+  std::printf("first change, the reference copy:          %.1f ms\n", copy);
   std::printf("move to a unit of %d pairs, 500 units:    %.2f ms\n", PAIRS_PER_UNIT, move_large);
   std::printf("move to a unit of %d pairs, 50 units:     %.2f ms\n", PAIRS_PER_UNIT, move_small);
   std::printf("large list / small list:                   %.2f (about 1)\n", move_large / move_small);
@@ -126,5 +126,5 @@ int main(int argc, char** argv) {
   g_remove(large.c_str());
   g_remove(small.c_str());
   g_rmdir(folder.c_str());
-  return open / reader <= 2.0 && move_large / move_small <= 2.0 ? 0 : 1;
+  return open / reader <= 1.3 && move_large / move_small <= 2.0 ? 0 : 1;
 }

@@ -103,7 +103,7 @@ void get_vocabulary(benchmark::State& state) {
 
 void write_vocabulary(benchmark::State& state) {
   auto read = list::parse_vocabulary(large_list().text);
-  editor::voc_units = read.units;
+  editor::voc_units.settle(read.units);
   editor::unit_names = read.unit_order;
   const std::string target = large_list().folder + "/written.csv";
   for (auto _ : state) {

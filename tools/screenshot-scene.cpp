@@ -4,7 +4,7 @@
 //
 //   screenshot-scene SCENE OUTPUT.png [windows|screen|dialog]
 //
-// SCENE: start, options, classic, quiz, finished, victory, settings, about,
+// SCENE: start, options (the first lesson), options-empty (no list loaded), classic, quiz, finished, victory, settings, about,
 // editor (with a list of the language's words), import (the editor with the preview of a spreadsheet export over it),
 // review (the words nobody knew, over the victory window).
 // "dialog" takes the window that stands over the main window alone.
@@ -166,6 +166,12 @@ void set_scene() {
     app->btnNewGame->clicked();
     return;
   }
+  // A teacher with lists of their own, none of them loaded.
+  if (scene == "options-empty") {
+    game::voc_lists.clear();
+    app->btnNewGame->clicked();
+    return;
+  }
   if (scene == "classic") {
     start_game(true);
     // Column 3 fills up and is closed; side A is to drop.
@@ -177,7 +183,13 @@ void set_scene() {
     int turn = 0;
     for (int column : {3, 4, 3, 2, 2, 4, 5, 1}) team_drop(column, turn++ % 2 == 0);
     // A round played through the real controls, its countdown run out at once.
+    // DRAVONEL_SHOT_PAIR="vocable|translation" shows another pair, such as a long one.
     game::voc_active = {scene_words().pair};
+    if (const char* pair = g_getenv("DRAVONEL_SHOT_PAIR")) {
+      const std::string text = pair;
+      const std::size_t bar = text.find('|');
+      if (bar != std::string::npos) game::voc_active = {{text.substr(0, bar), text.substr(bar + 1)}};
+    }
     app->btnPlayer->clicked();
     app->btnVocable->clicked();
     while (game::select_vocable(program())) {

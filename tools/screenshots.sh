@@ -14,6 +14,8 @@
 # The scenes come from tools/screenshot-scene.cpp, which opens the real main
 # window in one state of a game and captures it. The scenes settings-window
 # and about-window take the settings window or the about dialog alone.
+# DRAVONEL_SHOT_PAIR="vocable|translation" puts that pair on show in the quiz
+# scenes, for example the longest vocable a list may hold.
 # Needs: xvfb-run, dbus-run-session, g++, pkg-config, ImageMagick (import).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,7 +47,7 @@ if [ ! -x "$driver" ] || [ "$source_dir/tools/screenshot-scene.cpp" -nt "$driver
 fi
 
 mkdir -p "$out"
-all_scenes="start options classic quiz finished victory settings about"
+all_scenes="start options options-empty classic quiz finished victory settings about"
 # The virtual screen (a large one shows the window alone; a classroom size
 # shows the whole screen), dark theme, display scale, larger font, language,
 # the drop buttons below the board with the quiz card on the right (1), and
@@ -58,9 +60,10 @@ variants=(
   "dark-2x-en          $big      True  2 False en 0 classic quiz victory"
   "light-1x-large-en   $big      False 1 True  en 0 classic quiz victory"
   "dark-1x-large-en    $big      True  1 True  en 0 quiz finished"
-  "light-1x-de         $big      False 1 False de 0 options quiz victory settings-window about-window"
-  "dark-2x-large-de    $big      True  2 True  de 0 options quiz victory settings-window"
+  "light-1x-de         $big      False 1 False de 0 options options-empty quiz victory settings-window about-window"
+  "dark-2x-large-de    $big      True  2 True  de 0 options options-empty quiz victory settings-window"
   "manual-en           $big      False 1 False en 0 options quiz classic victory review settings-window about-window answer-window"
+  "manual-de           $big      False 1 False de 0 options quiz classic victory review settings-window about-window answer-window"
   "light-1x-en-dialogs $big      False 1 False en 0 settings-window about-window shortcuts-window answer-window"
   "dark-1x-en-dialogs  $big      True  1 False en 0 settings-window about-window shortcuts-window answer-window"
   "light-1x-de-dialogs $big      False 1 False de 0 shortcuts-window answer-window"
@@ -100,9 +103,18 @@ for variant in "${variants[@]}"; do
   if [ "$wanted" != "  " ] && [[ $wanted != *" $name "* ]]; then continue; fi
   home=$(mktemp -d /tmp/dravonel-shots-home-XXXXXX)
   mkdir -p "$home/.config/dravonel"
+  # The manual shows the options as a first lesson finds them, with a sample
+  # list, and a default folder named as on a teacher's desktop.
+  default_folder=$home
+  default_file=
+  if [[ $name == manual-* ]]; then
+    default_folder=$home/$([ "$language" = de ] && echo Dokumente || echo Documents)
+    mkdir -p "$default_folder"
+    default_file=$build/data/lists/English-German.csv
+  fi
   printf '%s\n' "[General]" "dark_theme = $dark" "larger_font = $larger" \
     "position_control = $swap" "position_arrows = $swap" "sound = False" "timer_length = 5" "" \
-    "[Vocabulary]" "selection = source" "default_folder = $home" "default_file = " "" \
+    "[Vocabulary]" "selection = source" "default_folder = $default_folder" "default_file = $default_file" "" \
     >"$home/.config/dravonel/config.ini"
   for scene in $scenes; do
     shot=$out/$name-$scene.png

@@ -29,6 +29,7 @@ const std::vector<form::Handler> Editor::handlers = {
     FORM_HANDLER(Editor, on_celltxtEditorTranslation_editing_started),
     FORM_HANDLER(Editor, on_celltxtEditorVocable_edited),
     FORM_HANDLER(Editor, on_celltxtEditorTranslation_edited),
+    FORM_HANDLER(Editor, on_treeEditorVocabulary_key_press_event),
     FORM_HANDLER(Editor, on_treeEditorVocabulary_key_release_event),
     FORM_HANDLER(Editor, on_treeEditorVocabulary_focus_out_event),
     FORM_HANDLER(Editor, on_btnDialogEditorCancel_clicked),
@@ -107,10 +108,18 @@ Editor::Editor(Gtk::Window& transient_window)
                    }),
                    nullptr);
   winEditor->set_transient_for(transient_window);
+  // Escape first ends the edit of a cell, throwing its text away as the
+  // toolkit does; otherwise it closes as the close button does.
+  form::close_on_escape(*winEditor, [this] {
+    if (cell_edit)
+      finish_cell_edit(false);
+    else
+      winEditor->close();
+  });
 }
 
 Editor::~Editor() {
-  if (cell_edit) g_signal_handlers_disconnect_matched(cell_edit->entry, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+  release_cell_entry();
   GSList* objects = gtk_builder_get_objects(form->builder->gobj());
   for (GSList* item = objects; item != nullptr; item = item->next)
     g_signal_handlers_disconnect_matched(item->data, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);

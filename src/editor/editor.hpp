@@ -84,6 +84,7 @@ class Editor {
                                                    gchar* path);
   void on_celltxtEditorVocable_edited(GtkCellRendererText* cell, gchar* path, gchar* text);
   void on_celltxtEditorTranslation_edited(GtkCellRendererText* cell, gchar* path, gchar* text);
+  bool on_treeEditorVocabulary_key_press_event(GtkWidget* tree, GdkEventKey* event);
   bool on_treeEditorVocabulary_key_release_event(GtkWidget* tree, GdkEventKey* event);
   bool on_treeEditorVocabulary_focus_out_event(GtkWidget* tree, GdkEventFocus* event);
   void on_btnDialogEditorCancel_clicked(GtkButton* button);
@@ -125,6 +126,19 @@ class Editor {
     int column = 0;
   };
   std::optional<CellEdit> cell_edit;
+  // The last cell entry that got this editor's handlers, while it lives. The
+  // toolkit may keep an entry whose edit it ended; its handlers go when the
+  // next edit starts or the editor goes.
+  GtkWidget* handled_cell_entry = nullptr;
+  void release_cell_entry();
+  // A move to another cell that a press of Return, Tab or Shift+Tab in the
+  // pairs table asked for: the key's release makes it, so that press and
+  // release together move one cell. The key, and the move it stands for.
+  struct CellMove {
+    guint16 keycode = 0;
+    guint key = 0;  // GDK_KEY_Return, GDK_KEY_Tab or GDK_KEY_ISO_Left_Tab
+  };
+  std::optional<CellMove> cell_move;
   // True while a list is read into the units table: its rows change without
   // any unit being shown.
   bool loading = false;
@@ -153,6 +167,9 @@ class Editor {
   void apply_cell_text(const std::string& path, int column, const std::string& text);
   void start_cell_edit(const Gtk::TreePath& row, int column);
   void on_cell_editing_started(GtkCellEditable* editable, const gchar* path, int column);
+  // A key pressed in the pairs table or in the cell being edited. Answers
+  // true when the press is taken.
+  bool press_in_pairs(const GdkEventKey& event);
 
   // Files (files.cpp).
   bool check_vocabulary_list_changed();
@@ -184,5 +201,9 @@ class Editor {
 // methods all pass through it.
 void filter_entry_insertion(GtkEditable* editable, const gchar* text, gint length, gint* position,
                             std::size_t cap);
+
+// Shows a text in a filtered entry as it is: a unit name that a list file
+// holds keeps the characters a typed name would lose.
+void set_unfiltered_text(Gtk::Entry& entry, const std::string& text);
 
 }  // namespace editor

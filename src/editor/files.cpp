@@ -11,7 +11,7 @@ namespace editor {
 
 using settings::_;
 
-bool Editor::check_vocabulary_list_changed() { return voc_units != voc_units_orig; }
+bool Editor::check_vocabulary_list_changed() { return voc_units.changed(); }
 
 void Editor::open_existing_vocabulary_list() {
   std::string path;
@@ -26,6 +26,9 @@ void Editor::open_existing_vocabulary_list() {
 void Editor::load_vocabulary_list(const std::string& path) {
   finish_cell_edit(false);
   shown_unit.reset();
+  // The list goes whatever the file holds (a list that fails to load leaves
+  // an untitled one), and its memory serves the new list.
+  voc_units.settle({});
   loading = true;
   // Filled while detached, so that the units table is not updated row by row.
   gtk_tree_view_set_model(treeEditorUnits->gobj(), nullptr);
@@ -38,7 +41,7 @@ void Editor::load_vocabulary_list(const std::string& path) {
     return;
   }
   voc_file_path = path;
-  voc_units = std::move(units);
+  voc_units.settle(std::move(units));
   unit_names.clear();
   for (const Gtk::TreeRow& row : listEditorUnits->children()) {
     Glib::ustring name;
@@ -48,7 +51,6 @@ void Editor::load_vocabulary_list(const std::string& path) {
   lblEditorFileName->set_text(settings::base_name(path));
   treeEditorUnits->set_cursor(Gtk::TreePath("0"), *treecolEditorUnits, false);
   if (!shown_unit) update_editor_values(unit_names.front());
-  voc_units_orig = voc_units;
   btnEditorUnitRemove->set_sensitive(unit_names.size() > 1);
   treeEditorVocabulary->grab_focus();
 }

@@ -71,13 +71,13 @@ void Editor::take_imported_list(list::Units units, const std::vector<std::string
   gtk_tree_view_set_model(treeEditorUnits->gobj(), GTK_TREE_MODEL(listEditorUnits->gobj()));
   loading = false;
   voc_file_path.clear();
-  voc_units = std::move(units);
+  // Nothing of the list is in a list file yet: it counts as changed.
+  voc_units.settle({});
+  voc_units.change() = std::move(units);
   unit_names = unit_order;
   lblEditorFileName->set_text(_("Untitled List"));
   treeEditorUnits->set_cursor(Gtk::TreePath("0"), *treecolEditorUnits, false);
   if (!shown_unit) update_editor_values(unit_names.front());
-  // Nothing of the list is in a list file yet: it counts as changed.
-  voc_units_orig.clear();
   btnEditorUnitRemove->set_sensitive(unit_names.size() > 1);
   treeEditorVocabulary->grab_focus();
 }
@@ -88,7 +88,7 @@ void Editor::on_btnEditorExport_clicked(GtkButton*) {
   const std::optional<ExportTarget> target = choose_export_target(*winEditor, name);
   if (!target) return;
   // The list stays as it is: an export is a copy, not the list's own file.
-  const std::string message = export_list(*target, unit_names, voc_units);
+  const std::string message = export_list(*target, unit_names, voc_units.units());
   if (!message.empty()) show_error(message);
 }
 

@@ -28,6 +28,8 @@ void set_unit_row(Gtk::ListStore& store, const Gtk::TreeIter& row, const std::st
 void Editor::reset_editor() {
   finish_cell_edit(false);
   shown_unit.reset();
+  // Dropped first, so that the old list is not copied as a change.
+  voc_units.settle({});
   loading = true;
   listEditorUnits->clear();
   set_unit_row(*listEditorUnits, listEditorUnits->append(), "");
@@ -36,8 +38,7 @@ void Editor::reset_editor() {
   treeEditorUnits->set_cursor(Gtk::TreePath("0"), *treecolEditorUnits, false);
   show_selected_unit();
   // The unnamed unit of a new list is no change yet.
-  voc_units.clear();
-  voc_units_orig = voc_units;
+  voc_units.settle({});
   imgVocabularyWarning->hide();
   entUnitName->set_text("");
   entUnitName->grab_focus();
@@ -57,19 +58,19 @@ std::pair<Gtk::TreeIter, std::string> Editor::get_selected_editor_unit() {
 
 void Editor::update_editor_values(const std::string& unit_name) {
   finish_cell_edit(false);
-  std::vector<list::Pair>& pairs = voc_units[unit_name];
+  const std::vector<list::Pair>* pairs = voc_units.find(unit_name);
+  if (pairs == nullptr) pairs = &voc_units.change()[unit_name];
   // Filled while detached, so that the table is not redrawn row by row.
   gtk_tree_view_set_model(treeEditorVocabulary->gobj(), nullptr);
   listEditorVocabulary->clear();
-  for (const list::Pair& pair : pairs) {
-    Gtk::TreeRow row = *listEditorVocabulary->append();
-    row.set_value(0, Glib::ustring(pair.vocable));
-    row.set_value(1, Glib::ustring(pair.translation));
-  }
+  // Each row in one step: the store tells of it once, not per column.
+  for (const list::Pair& pair : *pairs)
+    gtk_list_store_insert_with_values(listEditorVocabulary->gobj(), nullptr, -1, 0, pair.vocable.c_str(), 1,
+                                      pair.translation.c_str(), -1);
   listEditorVocabulary->append();
   gtk_tree_view_set_model(treeEditorVocabulary->gobj(), GTK_TREE_MODEL(listEditorVocabulary->gobj()));
   shown_unit = unit_name;
-  entUnitName->set_text(unit_name);
+  set_unfiltered_text(*entUnitName, unit_name);
   on_entUnitName_changed(nullptr);
   check_vocabulary_data("", Gtk::TreePath());
 }
@@ -141,9 +142,10 @@ void Editor::confirm_unit_name() {
     unit_names.push_back(new_name);
     if (auto old = std::find(unit_names.begin(), unit_names.end(), old_name); old != unit_names.end())
       unit_names.erase(old);
-    auto node = voc_units.extract(old_name);
+    list::Units& units = voc_units.change();
+    auto node = units.extract(old_name);
     std::vector<list::Pair> pairs = node ? std::move(node.mapped()) : std::vector<list::Pair>{};
-    voc_units[new_name] = std::move(pairs);
+    units[new_name] = std::move(pairs);
   }
   // The pairs table shows the renamed unit from now on.
   shown_unit = new_name;
@@ -176,9 +178,9 @@ void Editor::on_btnEditorUnitRemove_clicked(GtkButton*) {
   store_pairs();
   auto [selected, name] = get_selected_editor_unit();
   if (!selected) return;
-  const auto unit = voc_units.find(name);
+  const std::vector<list::Pair>* pairs = voc_units.find(name);
   bool remove = true;
-  if (unit != voc_units.end() && !unit->second.empty()) {
+  if (pairs != nullptr && !pairs->empty()) {
     Gtk::MessageDialog question(*winEditor, settings::fill_isolated(_("Do you want to delete unit {}?"), name),
                                 false, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_YES_NO, true);
     remove = question.run() == Gtk::RESPONSE_YES;
@@ -187,7 +189,7 @@ void Editor::on_btnEditorUnitRemove_clicked(GtkButton*) {
     const int index = listEditorUnits->get_path(selected)[0];
     if (auto listed = std::find(unit_names.begin(), unit_names.end(), name); listed != unit_names.end())
       unit_names.erase(listed);
-    voc_units.erase(name);
+    if (voc_units.find(name) != nullptr) voc_units.change().erase(name);
     shown_unit.reset();
     loading = true;
     listEditorUnits->erase(selected);

@@ -50,8 +50,8 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 std::string write_vocabulary(const std::string& voc_file_path) {
   if (!can_create_beside(voc_file_path)) return _("Could not save vocabulary list: No write permissions.");
   sort_natural(unit_names);
-  std::string message = write_units(voc_file_path, unit_names, voc_units);
-  if (message.empty()) voc_units_orig = voc_units;
+  std::string message = write_units(voc_file_path, unit_names, voc_units.units());
+  if (message.empty()) voc_units.settle();
   return message;
 }
 

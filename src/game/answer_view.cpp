@@ -83,6 +83,8 @@ AnswerView::AnswerView(Game& app, const ViewPlace& place)
   FORM_EXPOSE(*form, lblAnswerTranslation);
   FORM_EXPOSE(*form, lblAnswerShown);
   FORM_EXPOSE(*form, lblAnswerKeys);
+  vocable_size_.emplace(*lblAnswerVocable, 0);
+  translation_size_.emplace(*lblAnswerTranslation, 0);
   form::tie_to(*winAnswer, this);
   if (place_) winAnswer->set_default_size(place_->width, place_->height);
   watch_main_window();

@@ -13,6 +13,7 @@
 
 #include "form/form.hpp"
 #include "game/keys.hpp"
+#include "game/word_size.hpp"
 
 namespace game {
 
@@ -108,6 +109,8 @@ class AnswerView {
 
   static const std::vector<form::Handler> handlers;
 
+  const std::optional<WordLabel>& vocable_size() const { return vocable_size_; }
+
   // Shows the round as the main window shows it now.
   void follow();
 
@@ -129,6 +132,9 @@ class AnswerView {
   ViewPlace place(bool open);
 
   Game& app_;
+  // Sized as on the main window, to the width the teacher gives the view.
+  std::optional<WordLabel> vocable_size_;
+  std::optional<WordLabel> translation_size_;
   std::vector<sigc::connection> watches_;
   sigc::connection pending_;
   std::optional<Frame> place_;

@@ -34,6 +34,9 @@ const std::vector<form::Handler> Game::handlers = {
     FORM_HANDLER(Game, on_noteOptions_switch_page),
     FORM_HANDLER(Game, on_btnVocabularyNew_clicked),
     FORM_HANDLER(Game, on_menuRecent_clicked),
+    FORM_HANDLER(Game, on_btnNoListSamples_clicked),
+    FORM_HANDLER(Game, on_btnNoListEditor_clicked),
+    FORM_HANDLER(Game, on_btnNoListImport_clicked),
     FORM_HANDLER(Game, on_btnListSelectAll_clicked),
     FORM_HANDLER(Game, on_btnListDeselectAll_clicked),
     FORM_HANDLER(Game, on_btnListTop_clicked),
@@ -136,6 +139,8 @@ void Game::do_startup() {
   setup_control_layout(*this);
   build_disks(*this);
   describe_quiz_controls(*this);
+  vocable_size.emplace(*lblVocable, WORD_ROOM_EM);
+  translation_size.emplace(*lblTranslation, WORD_ROOM_EM);
   place_window(*this);
   // Shown once whole: a window on screen would lay itself out and redraw
   // for each of the 42 disks as they come.

@@ -13,6 +13,7 @@
 #include "game/missed.hpp"
 #include "game/round.hpp"
 #include "game/score.hpp"
+#include "game/word_size.hpp"
 #include "settings/ground.hpp"
 
 namespace game {
@@ -76,6 +77,9 @@ class Game : public Gtk::Application {
   Gtk::Grid* gridVocabularyList = nullptr;
   Gtk::Grid* gridTeams = nullptr;
   Gtk::Label* lblListName = nullptr;
+  Gtk::Box* boxUnits = nullptr;
+  Gtk::Box* boxNoList = nullptr;
+  Gtk::Button* btnNoListSamples = nullptr;
   Gtk::MenuButton* btnVocabularyRecent = nullptr;
   std::array<Gtk::ModelButton*, 4> recent_entries{};  // menuRecent1 ... menuRecent4
   Gtk::TreeView* treeUnits = nullptr;
@@ -115,6 +119,9 @@ class Game : public Gtk::Application {
   void on_noteOptions_switch_page(GtkNotebook* notebook, GtkWidget* page, guint index);
   void on_btnVocabularyNew_clicked(GtkButton* button);
   void on_menuRecent_clicked(GtkButton* entry);
+  void on_btnNoListSamples_clicked(GtkButton* button);
+  void on_btnNoListEditor_clicked(GtkButton* button);
+  void on_btnNoListImport_clicked(GtkButton* button);
   void on_btnListSelectAll_clicked(GtkButton* button);
   void on_btnListDeselectAll_clicked(GtkButton* button);
   void on_btnListTop_clicked(GtkButton* button);
@@ -150,6 +157,10 @@ class Game : public Gtk::Application {
   // ticker and the random source.
   Countdown countdown;
   RandomIndex random = system_random();
+
+  // The vocable and the translation, as large as their room allows.
+  std::optional<WordLabel> vocable_size;
+  std::optional<WordLabel> translation_size;
 
   // Wins and draws of the games of this run between the same two names.
   MatchScore score;

@@ -5,6 +5,7 @@
 #include "game/app.hpp"
 #include "game/board.hpp"
 #include "game/state.hpp"
+#include "game/word_size.hpp"
 
 namespace game {
 
@@ -54,11 +55,7 @@ int drop_row_bound() {
   const Glib::RefPtr<Gtk::StyleContext> style = stand_in.get_style_context();
   style->add_class("buttonPosition");
   const Pango::FontDescription font = style->get_font();
-  double font_px = static_cast<double>(font.get_size()) / PANGO_SCALE;
-  if (!font.get_size_is_absolute()) {
-    const double dpi = stand_in.get_screen()->get_resolution();
-    font_px *= (dpi > 0 ? dpi : 96.0) / 72.0;
-  }
+  const double font_px = font_pixels(font, stand_in);
   int min_height = 0;
   gtk_style_context_get(style->gobj(), gtk_style_context_get_state(style->gobj()), "min-height",
                         &min_height, nullptr);

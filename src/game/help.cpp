@@ -6,9 +6,10 @@ namespace game {
 
 void open_manual(Gtk::Window& parent) {
   // Through the desktop, never a shell. Whether a browser starts is the
-  // desktop's affair; the game goes on either way.
+  // desktop's affair; the game goes on either way. The page is chosen now,
+  // when the program's language is settled.
   GError* error = nullptr;
-  gtk_show_uri_on_window(parent.gobj(), settings::MANUAL_URI.c_str(), GDK_CURRENT_TIME, &error);
+  gtk_show_uri_on_window(parent.gobj(), settings::manual_uri().c_str(), GDK_CURRENT_TIME, &error);
   g_clear_error(&error);
 }
 

@@ -75,6 +75,8 @@ void get_voc_lists() {
   voc_lists.clear();
   for (std::string& path : read_entries_file(settings::VOC_LISTS_FILE))
     if (settings::path_exists(path)) voc_lists.push_back(std::move(path));
+  // Until the teacher has lists of their own, the sample lists stand in.
+  if (voc_lists.empty()) voc_lists = settings::sample_lists();
 }
 
 void show_voc_lists(Game& app) {

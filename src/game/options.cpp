@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "editor/editor.hpp"
 #include "game/app.hpp"
 #include "game/board.hpp"
 #include "game/fit.hpp"
@@ -11,6 +12,7 @@
 #include "game/state.hpp"
 #include "list/list.hpp"
 #include "settings/config.hpp"
+#include "settings/paths.hpp"
 #include "settings/text.hpp"
 
 namespace game {
@@ -62,6 +64,19 @@ void scroll_units_by_page(Game& app, int direction) {
   app.treeUnits->scroll_to_point(0, std::max(0, visible.get_y() + direction * visible.get_height()));
 }
 
+// A first lesson: the teacher has played with no list of their own yet.
+bool offers_only_sample_lists() {
+  return !voc_lists.empty() && std::all_of(voc_lists.begin(), voc_lists.end(), settings::is_sample_list);
+}
+
+// The first recent sample list, with its first unit checked: Apply starts a
+// quiz at once.
+void load_first_lesson(Game& app) {
+  load_vocabulary_list(app, voc_lists.front());
+  if (auto rows = app.listUnits->children(); !rows.empty())
+    rows.begin()->set_value(list::UNIT_CHECKED, true);
+}
+
 }  // namespace
 
 bool Game::load_options_form() {
@@ -77,6 +92,9 @@ bool Game::load_options_form() {
     FORM_EXPOSE(f, gridVocabularyList);
     FORM_EXPOSE(f, gridTeams);
     FORM_EXPOSE(f, lblListName);
+    FORM_EXPOSE(f, boxUnits);
+    FORM_EXPOSE(f, boxNoList);
+    FORM_EXPOSE(f, btnNoListSamples);
     FORM_EXPOSE(f, btnVocabularyRecent);
     FORM_EXPOSE(f, treeUnits);
     FORM_EXPOSE(f, listUnits);
@@ -105,6 +123,7 @@ bool Game::load_options_form() {
   popOptions->set_relative_to(*btnNewGame);
   // Return in a name entry applies the options; a default needs a window.
   options_form->get<Gtk::Button>("btnOptionsApply")->grab_default();
+  show_unit_list(*this);
   harmonize_size_of_options_window(*this);
   return true;
 }
@@ -122,6 +141,23 @@ void harmonize_size_of_options_window(Game& app) {
   app.gridTeams->set_size_request(label_width + combo_width, -1);
 }
 
+void pick_vocabulary_list(Game& app, const std::string& folder) {
+  auto dialog = list::show_vocabulary_dialog(*app.winGame);
+  if (!folder.empty()) dialog->set_current_folder(folder);
+  if (dialog->run() != Gtk::RESPONSE_ACCEPT) return;
+  voc_list_current.reset();
+  voc_file_path = dialog->get_filename();
+  dialog.reset();
+  load_vocabulary_list(app, voc_file_path);
+}
+
+void show_unit_list(Game& app) {
+  const bool loaded = !app.listUnits->children().empty();
+  app.boxUnits->set_visible(loaded);
+  app.boxNoList->set_visible(!loaded);
+  app.btnNoListSamples->set_visible(!settings::sample_lists().empty());
+}
+
 void show_game_options(Game& app) {
   if (!app.load_options_form()) return;
   show_team_names(app);
@@ -130,6 +166,8 @@ void show_game_options(Game& app) {
     load_vocabulary_list(app, voc_list_current->path);
   else if (is_file(settings::default_file))
     load_vocabulary_list(app, settings::default_file);
+  else if (app.listUnits->children().empty() && offers_only_sample_lists())
+    load_first_lesson(app);
   open_popover(*app.popOptions);
 }
 
@@ -137,6 +175,7 @@ void load_vocabulary_list(Game& app, const std::string& file_path) {
   if (!app.load_options_form()) return;
   auto [error, units] = list::get_vocabulary(*app.listUnits, file_path);
   voc_units = std::move(units);
+  show_unit_list(app);
   if (!error.empty()) {
     app.lblListName->set_text(_("No list loaded."));
     change_voc_buttons_sensitivity(app, false);
@@ -249,13 +288,23 @@ void Game::on_noteOptions_switch_page(GtkNotebook*, GtkWidget*, guint index) {
     place_grids(*this, boxClassicMode, PLAYER_TEXTS, false);
 }
 
-void Game::on_btnVocabularyNew_clicked(GtkButton*) {
-  auto dialog = list::show_vocabulary_dialog(*winGame);
-  if (dialog->run() != Gtk::RESPONSE_ACCEPT) return;
-  voc_list_current.reset();
-  voc_file_path = dialog->get_filename();
-  dialog.reset();
-  load_vocabulary_list(*this, voc_file_path);
+void Game::on_btnVocabularyNew_clicked(GtkButton*) { pick_vocabulary_list(*this, ""); }
+
+void Game::on_btnNoListSamples_clicked(GtkButton*) { pick_vocabulary_list(*this, settings::LISTS_DIR); }
+
+void Game::on_btnNoListEditor_clicked(GtkButton*) {
+  close_popover(*popOptions);
+  editor::Editor::present(*winGame);
+}
+
+void Game::on_btnNoListImport_clicked(GtkButton*) {
+  close_popover(*popOptions);
+  editor::Editor* editor = editor::Editor::present(*winGame);
+  if (editor == nullptr) return;
+  // Once the editor is on screen, so that the file dialog stands over it.
+  Glib::signal_idle().connect_once([] {
+    if (editor::Editor* shown = editor::Editor::find()) shown->btnEditorImport->clicked();
+  });
 }
 
 void Game::on_menuRecent_clicked(GtkButton* entry) {

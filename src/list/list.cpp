@@ -7,6 +7,7 @@
 
 #include "settings/config.hpp"
 #include "settings/language.hpp"
+#include "settings/paths.hpp"
 #include "settings/text.hpp"
 
 namespace list {
@@ -179,6 +180,10 @@ std::unique_ptr<Gtk::FileChooserDialog> show_vocabulary_dialog(Gtk::Window& pare
   dialog->add_button(_("Cancel"), Gtk::RESPONSE_CANCEL);
   dialog->add_button(_("Open"), Gtk::RESPONSE_ACCEPT);
   if (!settings::default_folder.empty()) dialog->set_current_folder(settings::default_folder);
+  // The sample lists stay at hand once the teacher's own lists have taken
+  // their place among the recent ones.
+  if (settings::path_exists(settings::LISTS_DIR))
+    gtk_file_chooser_add_shortcut_folder(GTK_FILE_CHOOSER(dialog->gobj()), settings::LISTS_DIR.c_str(), nullptr);
   auto csv = csv_filter();
   dialog->add_filter(csv);
   dialog->add_filter(text_filter());

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <algorithm>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -28,7 +30,7 @@ std::string PIXMAPS_DIR;
 std::string SOUNDS_DIR;
 std::string UI_DIR;
 std::string HELP_DIR;
-std::string MANUAL_URI;
+std::string LISTS_DIR;
 
 namespace {
 
@@ -62,6 +64,32 @@ DataLocation locate_data(const fs::path& installed_data, const fs::path& install
   return {root.string(), (root / "data").string(), (root / "locale").string()};
 }
 
+fs::path manual_page(const fs::path& help_dir, const fs::path& locale_dir,
+                     const std::vector<std::string>& languages) {
+  // Gettext goes down the list to the first catalogue it finds; the C
+  // locale ends the list with the untranslated, English texts.
+  for (const std::string& language : languages) {
+    if (language == "C" || language == "POSIX") break;
+    if (!exists_at(locale_dir / language / "LC_MESSAGES" / (APP + ".mo"))) continue;
+    const fs::path page = help_dir / language / "index.html";
+    if (exists_at(page)) return page;
+    break;
+  }
+  return help_dir / "index.html";
+}
+
+namespace {
+
+std::vector<std::string> language_names() {
+  std::vector<std::string> names;
+  for (const gchar* const* name = g_get_language_names(); *name; ++name) names.emplace_back(*name);
+  return names;
+}
+
+}  // namespace
+
+std::string manual_uri() { return file_uri(manual_page(HELP_DIR, LOCALE_DIR, language_names()).string()); }
+
 fs::path program_dir() {
   std::error_code error;
 #ifdef _WIN32
@@ -73,6 +101,22 @@ fs::path program_dir() {
 #endif
   fs::path canonical = fs::canonical(exe, error);
   return (error ? exe : canonical).parent_path();
+}
+
+std::vector<std::string> sample_lists(const std::string& folder) {
+  std::vector<std::string> lists;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::u8path(folder), error)) {
+    const fs::path& path = entry.path();
+    if (path.extension() == ".csv" && entry.is_regular_file(error)) lists.push_back(path.string());
+  }
+  std::sort(lists.begin(), lists.end());
+  return lists;
+}
+
+bool is_sample_list(const std::string& path) {
+  std::error_code error;
+  return fs::equivalent(fs::u8path(path).parent_path(), fs::u8path(LISTS_DIR), error);
 }
 
 std::string file_uri(const std::string& path) {
@@ -104,7 +148,7 @@ void init_paths() {
   SOUNDS_DIR = (fs::path(DATA_DIR) / "sounds").string();
   UI_DIR = (fs::path(DATA_DIR) / "ui").string();
   HELP_DIR = (fs::path(DATA_DIR) / "help").string();
-  MANUAL_URI = file_uri((fs::path(HELP_DIR) / "index.html").string());
+  LISTS_DIR = (fs::path(DATA_DIR) / "lists").string();
 }
 
 }  // namespace settings

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace settings {
 
@@ -29,9 +30,8 @@ extern std::string PIXMAPS_DIR;
 extern std::string SOUNDS_DIR;
 extern std::string UI_DIR;
 extern std::string HELP_DIR;
-// The start page of the manual that ships with the program, as a file URI:
-// it opens in the browser without internet.
-extern std::string MANUAL_URI;
+// The sample lists for a first lesson.
+extern std::string LISTS_DIR;
 
 struct DataLocation {
   std::string root_dir;  // empty for an installed program
@@ -48,11 +48,31 @@ DataLocation locate_data(const std::filesystem::path& installed_data,
                          const std::filesystem::path& installed_locale,
                          const std::filesystem::path& program_dir);
 
+// The manual's start page for the user's languages, most wanted first (as
+// g_get_language_names gives them): the page in the first language that has a
+// catalogue, so the one the program speaks, when the manual is written in it;
+// the English page otherwise.
+std::filesystem::path manual_page(const std::filesystem::path& help_dir,
+                                  const std::filesystem::path& locale_dir,
+                                  const std::vector<std::string>& languages);
+
+// The start page of the manual that ships with the program, in the language
+// the program speaks now, as a file URI: it opens in the browser without
+// internet.
+std::string manual_uri();
+
 // The file URI of an absolute UTF-8 path.
 std::string file_uri(const std::string& path);
 
 // The folder of the running executable, links resolved.
 std::filesystem::path program_dir();
+
+// The sample lists in `folder`: its .csv files, by name. None when the
+// folder is missing.
+std::vector<std::string> sample_lists(const std::string& folder = LISTS_DIR);
+
+// Whether a list is one of the sample lists.
+bool is_sample_list(const std::string& path);
 
 // Computes every path from the environment (HOME, APPDATA) and the program's
 // location. Called once at start; tests call it again after changing HOME.

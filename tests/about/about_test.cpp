@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "about/about.hpp"
 #include "settings/paths.hpp"
@@ -67,31 +68,48 @@ TEST_F(GameTest, EachAboutEntryBuildsADialogAndClosingDestroysIt) {
   EXPECT_TRUE(app->winGame->get_visible());
 }
 
-TEST_F(GameTest, ManualShipsWithThePictures) {
-  const std::string prefix = "file://";
-  ASSERT_EQ(settings::MANUAL_URI.compare(0, prefix.size(), prefix), 0) << settings::MANUAL_URI;
-  gchar* filename = g_filename_from_uri(settings::MANUAL_URI.c_str(), nullptr, nullptr);
-  ASSERT_NE(filename, nullptr);
-  const fs::path page = filename;
-  g_free(filename);
-  EXPECT_EQ(page, fs::path(settings::DATA_DIR) / "help" / "index.html");
-  const std::string html = read_text(page);
-  ASSERT_FALSE(html.empty());
-  // Every picture and stylesheet the page names is there, and nothing is
-  // fetched from the internet.
-  const std::regex reference("(src|href)=\"([^\"#]+)\"");
-  std::set<std::string> seen;
-  for (auto match = std::sregex_iterator(html.begin(), html.end(), reference);
-       match != std::sregex_iterator(); ++match) {
-    const std::string target = (*match)[2];
-    EXPECT_EQ(target.find("://"), std::string::npos) << target;
-    EXPECT_TRUE(fs::exists(page.parent_path() / target)) << target;
-    seen.insert(target);
+// The manual opens in the language the program speaks, and every edition
+// ships with its pictures.
+TEST_F(GameTest, ManualShipsInTheProgramsLanguageWithThePictures) {
+  struct Edition {
+    const char* language;
+    fs::path page;  // below the help folder
+    std::vector<std::string> sections;
+  };
+  const Edition editions[] = {
+      {"en", "index.html", {"Your first lesson", "Team", "Duel", "Classic", "Vocabulary Editor", "Settings"}},
+      {"de", "de/index.html", {"Die erste Stunde", "Team", "Duell", "Klassisch", "Vokabel-Editor", "Einstellungen"}},
+  };
+  for (const Edition& edition : editions) {
+    SCOPED_TRACE(edition.language);
+    g_setenv("LANGUAGE", edition.language, true);
+    const std::string uri = settings::manual_uri();
+    g_setenv("LANGUAGE", "en", true);
+    const std::string prefix = "file://";
+    ASSERT_EQ(uri.compare(0, prefix.size(), prefix), 0) << uri;
+    gchar* filename = g_filename_from_uri(uri.c_str(), nullptr, nullptr);
+    ASSERT_NE(filename, nullptr);
+    const fs::path page = filename;
+    g_free(filename);
+    EXPECT_EQ(page, fs::path(settings::DATA_DIR) / "help" / edition.page);
+    const std::string html = read_text(page);
+    ASSERT_FALSE(html.empty());
+    // Every picture and stylesheet the page names is there, and nothing is
+    // fetched from the internet.
+    const std::regex reference("(src|href)=\"([^\"#]+)\"");
+    std::set<std::string> seen;
+    for (auto match = std::sregex_iterator(html.begin(), html.end(), reference);
+         match != std::sregex_iterator(); ++match) {
+      const std::string target = (*match)[2];
+      EXPECT_EQ(target.find("://"), std::string::npos) << target;
+      EXPECT_TRUE(fs::exists(page.parent_path() / target)) << target;
+      seen.insert(fs::path(target).filename().string());
+    }
+    EXPECT_TRUE(seen.count("manual.css"));
+    EXPECT_TRUE(seen.count("settings.png"));
+    for (const std::string& section : edition.sections)
+      EXPECT_NE(html.find(section), std::string::npos) << section;
   }
-  EXPECT_TRUE(seen.count("manual.css"));
-  EXPECT_TRUE(seen.count("settings.png"));
-  for (const char* section : {"Team", "Duel", "Classic", "Vocabulary Editor", "Settings"})
-    EXPECT_NE(html.find(section), std::string::npos) << section;
 }
 
 }  // namespace

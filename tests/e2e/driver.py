@@ -334,7 +334,7 @@ class Program:
         self._ids = {}
         self._disks = None
         self.off_screen = None  # the main window's first geometry when off the screen
-        self.language = None  # LANGUAGE for this program, instead of the suite's
+        self.language = None  # the LANGUAGE of the program's texts, when not the suite's
 
     # -- life cycle --------------------------------------------------------
 

@@ -63,13 +63,25 @@ def name_unit(program, xid, window, name):
     keys(xid, window, "End", "Return")
 
 
-def type_pairs(xid, window, pairs):
-    """Types pairs from the first vocable cell on, Return after each text."""
-    for vocable, translation in pairs:
-        for text in (vocable, translation):
-            type_text(text)
-            keys(xid, window, "Return")
+def type_pairs(xid, window, pairs, mend_first=False):
+    """Types pairs from the first vocable cell on, as a user does: Tab from
+    the vocable to its translation, Return from there to the next row's
+    vocable. With `mend_first`, the first translation is typed wrong first,
+    then Shift+Tab goes back to the vocable and Tab on to the translation,
+    whose text is selected for typing anew. Escape ends the last, empty edit."""
+    for index, (vocable, translation) in enumerate(pairs):
+        type_text(vocable)
+        keys(xid, window, "Tab")
+        time.sleep(0.2)
+        if mend_first and index == 0:
+            type_text(translation[::-1])
+            keys(xid, window, "shift+Tab")
             time.sleep(0.2)
+            keys(xid, window, "Tab")
+            time.sleep(0.2)
+        type_text(translation)
+        keys(xid, window, "Return")
+        time.sleep(0.2)
     keys(xid, window, "Escape")
 
 
@@ -140,7 +152,7 @@ def made_list_steps(suite, program):
         window, xid = open_editor(program)
         p.expect_equal(d.text_of(program.by_id("lblEditorFileName")), "Untitled List", "file label")
         name_unit(program, xid, window, "Tiere")
-        type_pairs(xid, window, [("Hund", "dog"), ("Katze", "cat")])
+        type_pairs(xid, window, [("Hund", "dog"), ("Katze", "cat")], mend_first=True)
         program.click_id("btnEditorUnitAdd", real=True)
         name_unit(program, xid, window, "Farbn")
         type_pairs(xid, window, [("rot", "red")])
@@ -173,10 +185,11 @@ def made_list_steps(suite, program):
                what="the opened list")
         d.poll(lambda: unit_labels(program) == ["Unit Farben", "Unit Tiere"],
                what=lambda: f"the opened units (shown: {unit_labels(program)})")
-        d.click(d.find(program.by_id("headEditor"),
-                       lambda n: n.get_role_name() == "push button" and n.get_name() == "Close"),
-                real=True)
-        d.poll(lambda: program.showing_window("winEditor") is None, what="the editor to close")
+        # Escape closes as the close button does: an unchanged list goes
+        # without a question.
+        keys(xid, window, "Escape")
+        d.poll(lambda: program.showing_window("winEditor") is None, what="Escape to close the editor")
+        p.expect(not program.alerts(), "no question about an unchanged list")
 
         play_saved_list(program, path, {"Hund": "dog", "Katze": "cat", "rot": "red"}, ["A"])
 

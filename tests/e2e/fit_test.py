@@ -146,18 +146,18 @@ def run_screen(executable, artifacts, screen, only):
 CLOSING = re.compile(r"^(\d+) passed, (\d+) failed$")
 
 
-def run_displays(executable, artifacts, only):
-    """Starts one virtual display per screen size, each running this script
-    for its cases, and adds up their closing lines."""
+def run_displays(executable, artifacts, only, screens=None, script=__file__):
+    """Starts one virtual display per screen size, each running the script
+    (this one by default) for its cases, and adds up their closing lines."""
     env = dict(os.environ)
     for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "NO_AT_BRIDGE",
                  "WAYLAND_DISPLAY", "XAUTHORITY"):
         env.pop(name, None)
     passed = failed = 0
-    for screen in SCREENS:
+    for screen in screens or SCREENS:
         command = ["timeout", "-k", "10", "280", "xvfb-run", "-a", "-s",
                    f"-screen 0 {screen}x24 -noreset", "dbus-run-session", "--",
-                   "/usr/bin/python3", os.path.abspath(__file__), executable, artifacts,
+                   "/usr/bin/python3", os.path.abspath(script), executable, artifacts,
                    "--screen", screen]
         if only:
             command += ["--only"] + only

@@ -220,8 +220,10 @@ def menu_entry(program, ident):
     for attempt in range(1, 4):
         if not {"checked", "pressed"} & d.states(button):
             program.click_id("menbtnGame", real=True)
-        program.wait_showing(ident)
         try:
+            # A click that reached the button before the window took pointer
+            # input opens nothing: the menu is clicked again, as a user would.
+            program.wait_showing(ident, timeout=3)
             d.steady_extents(item, timeout=3)
             break
         except d.WaitTimeout as error:

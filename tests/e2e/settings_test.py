@@ -10,6 +10,7 @@ Ends with a line "N passed, N failed".
 import os
 import stat
 import sys
+import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -152,10 +153,20 @@ def cell(tree, row, column):
     return Atspi.Table.get_accessible_at(tree, row, column)
 
 
+# The toolkit counts presses within its double-click time (400 ms) as one
+# series: a double click sooner after the last one is a third and fourth
+# press, which activates nothing. A person is never that quick after typing.
+DOUBLE_CLICK_TIME = 0.4
+last_double_click = 0.0
+
+
 def double_click(node):
+    global last_double_click
     x, y, width, height = d.steady_extents(node)
+    time.sleep(max(0.0, last_double_click + DOUBLE_CLICK_TIME + 0.1 - time.monotonic()))
     d.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
            "click", "--repeat", "2", "--delay", "80", "1"])
+    last_double_click = time.monotonic()
 
 
 def tree_names(tree):
@@ -254,8 +265,10 @@ NoDisplay=true
 
 def case_help_opens_the_manual(suite):
     """The desktop's default browser of the test HOME records the address it
-    is handed."""
+    is handed: the English manual, and the German one when the program
+    speaks German."""
     program = suite.program("help")
+    german = None
     try:
         log_file = os.path.join(program.home, "opened.txt")
         script = os.path.join(program.home, "record-uri")
@@ -273,9 +286,14 @@ def case_help_opens_the_manual(suite):
                        "x-scheme-handler/file=recorder.desktop\n")
 
         build_root = os.path.dirname(os.path.dirname(os.path.abspath(suite.executable)))
-        manual = os.path.join(build_root, "data", "help", "index.html")
-        p.expect(os.path.exists(manual), f"no manual at {manual}")
-        wanted = "file://" + urllib.parse.quote(manual)
+
+        def manual_address(*page):
+            manual = os.path.join(build_root, "data", "help", *page)
+            p.expect(os.path.exists(manual), f"no manual at {manual}")
+            return "file://" + urllib.parse.quote(manual)
+
+        wanted = manual_address("index.html")
+        wanted_de = manual_address("de", "index.html")
 
         def opened():
             """The addresses the browser got; the desktop hands a local
@@ -294,10 +312,21 @@ def case_help_opens_the_manual(suite):
         d.poll(lambda: len(opened()) == 2, what="Help to hand the manual to the browser")
         p.expect_equal(opened(), [wanted, wanted], "addresses handed over")
         p.expect(program.running(), "the program ended")
+
+        p.menu_entry(program, "menuQuit")
+        program.wait_exit()
+        german = suite.program("help-de", home=program.home)
+        german.language = "de"
+        german.start()
+        d.press_key("F1", window=german.main_xid(), node=german.main_window())
+        d.poll(lambda: len(opened()) == 3, what="F1 to hand the German manual to the browser")
+        p.expect_equal(opened(), [wanted, wanted, wanted_de], "addresses handed over in German")
     except Exception:
-        program.save_failure_screen()
+        (german or program).save_failure_screen()
         raise
     finally:
+        if german is not None:
+            german.stop()
         program.stop()
 
 

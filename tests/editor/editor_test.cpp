@@ -117,6 +117,68 @@ class ErrorAnswer : public WhenShown {
   std::string text_;
 };
 
+// A key as the display sends it to the window that has the keyboard, through
+// the toolkit's own event handling: grabs, accelerators, the focused widget
+// and its parents.
+void send_key(GtkWidget* window, GdkEventType type, guint keyval, guint state) {
+  GdkEvent* event = gdk_event_new(type);
+  event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+  event->key.time = GDK_CURRENT_TIME;
+  event->key.keyval = keyval;
+  event->key.state = state;
+  GdkKeymapKey* keys = nullptr;
+  gint count = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys,
+                                        &count) &&
+      count > 0) {
+    event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    event->key.group = static_cast<guint8>(keys[0].group);
+  }
+  g_free(keys);
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+  pump();
+}
+
+// Brings the window to the front with the keyboard focus, as a click on it
+// does: the toolkit hands the focus on within a window only while it is
+// active.
+bool take_keyboard(Gtk::Window& window) {
+  window.present();
+  if (!pump_until([&] { return window.get_mapped(); })) return false;
+  // What the display sends when the window gets the focus; without a window
+  // manager it may come late, or not at all after the window was hidden.
+  GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
+  focus->focus_change.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+  focus->focus_change.in = TRUE;
+  gdk_event_set_device(focus, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_main_do_event(focus);
+  gdk_event_free(focus);
+  pump();
+  return window.is_active();
+}
+
+// A keystroke: the press, then the release.
+void stroke(Gtk::Window& window, guint keyval, guint state = 0) {
+  send_key(GTK_WIDGET(window.gobj()), GDK_KEY_PRESS, keyval, state);
+  send_key(GTK_WIDGET(window.gobj()), GDK_KEY_RELEASE, keyval, state);
+}
+
+// Shift+Tab as a user types it: Shift down, Tab down and up, Shift up.
+void shift_tab(Gtk::Window& window) {
+  GtkWidget* widget = GTK_WIDGET(window.gobj());
+  send_key(widget, GDK_KEY_PRESS, GDK_KEY_Shift_L, 0);
+  stroke(window, GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK);
+  send_key(widget, GDK_KEY_RELEASE, GDK_KEY_Shift_L, GDK_SHIFT_MASK);
+}
+
+// Types a text key by key.
+void type_keys(Gtk::Window& window, const std::string& text) {
+  for (const char* c = text.c_str(); *c != '\0'; c = g_utf8_next_char(c))
+    stroke(window, gdk_unicode_to_keyval(g_utf8_get_char(c)));
+}
+
 class EditorTest : public GameTest {
  protected:
   void SetUp() override {
@@ -135,8 +197,7 @@ class EditorTest : public GameTest {
   }
   static void reset_state() {
     editor::unit_names.clear();
-    editor::voc_units.clear();
-    editor::voc_units_orig.clear();
+    editor::voc_units.settle({});
   }
 
   void press_return_in_name() {
@@ -169,12 +230,10 @@ class EditorTest : public GameTest {
     if (entry) gtk_widget_activate(GTK_WIDGET(entry));
     pump();
   }
-  void key_release_in_pairs(guint keyval) {
-    GdkEventKey key{};
-    key.type = GDK_KEY_RELEASE;
-    key.keyval = keyval;
-    ed->on_treeEditorVocabulary_key_release_event(GTK_WIDGET(ed->treeEditorVocabulary->gobj()), &key);
-    pump();
+  // The cell being edited as "row:column", or nothing.
+  std::string editing() const {
+    if (!ed->cell_edit) return "";
+    return ed->cell_edit->path + ":" + std::to_string(ed->cell_edit->column);
   }
   std::vector<Pair> table() const {
     std::vector<Pair> rows;
@@ -300,7 +359,7 @@ TEST_F(EditorTest, TypingIsCappedButALongLoadedTextIsKept) {
   EXPECT_EQ(std::string(gtk_entry_get_text(cell)), long_text);
   gtk_widget_activate(GTK_WIDGET(cell));
   ed->store_pairs();
-  EXPECT_EQ(editor::voc_units["U"], (std::vector<Pair>{{long_text, "kurz"}}));
+  EXPECT_EQ(editor::voc_units.units().at("U"), (std::vector<Pair>{{long_text, "kurz"}}));
   EXPECT_FALSE(ed->check_vocabulary_list_changed());
   // A new cell takes 25 characters at most.
   cell = type_into_cell(1, 0, std::string(40, 'n'));
@@ -309,39 +368,86 @@ TEST_F(EditorTest, TypingIsCappedButALongLoadedTextIsKept) {
 }
 
 TEST_F(EditorTest, ReturnAndTabMoveThroughTheCellsAndAddARow) {
-  name_unit("U");
-  enter_cell(0, 0, "Hund");
+  Gtk::Window& window = *ed->winEditor;
+  ASSERT_TRUE(take_keyboard(window));
+  type_keys(window, "U");
+  stroke(window, GDK_KEY_Return);
+  ASSERT_EQ(editing(), "0:0") << "naming a fresh unit leads into its first vocable";
+  // In a table of a single row the keys do nothing more; Return on the
+  // cell edits it again.
+  stroke(window, GDK_KEY_Return);
+  EXPECT_EQ(editing(), "");
+  EXPECT_EQ(table().size(), 1u);
+  stroke(window, GDK_KEY_Return);
+  ASSERT_EQ(editing(), "0:0");
+
+  // Each keystroke, press and release, moves one cell.
+  type_keys(window, "Hund");
+  stroke(window, GDK_KEY_Tab);
+  EXPECT_EQ(editing(), "0:1");
   EXPECT_EQ(table(), (std::vector<Pair>{{"Hund", ""}, {"", ""}})) << "a new empty row";
   EXPECT_TRUE(ed->imgVocabularyWarning->get_visible());
-  key_release_in_pairs(GDK_KEY_Return);
-  ASSERT_TRUE(ed->cell_edit);
-  EXPECT_EQ(ed->cell_edit->column, 1);
-  EXPECT_EQ(ed->cell_edit->path, "0");
-  gtk_entry_set_text(ed->cell_edit->entry, "dog");
-  gtk_widget_activate(GTK_WIDGET(ed->cell_edit->entry));
-  pump();
+  type_keys(window, "dog");
+  stroke(window, GDK_KEY_Return);
+  EXPECT_EQ(editing(), "1:0");
   EXPECT_FALSE(ed->imgVocabularyWarning->get_visible());
-  key_release_in_pairs(GDK_KEY_Return);
-  ASSERT_TRUE(ed->cell_edit);
-  EXPECT_EQ(ed->cell_edit->column, 0);
-  EXPECT_EQ(ed->cell_edit->path, "1");
-  // Tab in a cell keeps its text and goes to the other cell of the row.
-  gtk_entry_set_text(ed->cell_edit->entry, "Katze");
-  GdkEventKey tab{};
-  tab.type = GDK_KEY_PRESS;
-  tab.keyval = GDK_KEY_Tab;
-  gboolean handled = FALSE;
-  g_signal_emit_by_name(ed->cell_edit->entry, "key-press-event", &tab, &handled);
+  stroke(window, GDK_KEY_Return);
+  EXPECT_EQ(editing(), "1:1") << "Return in an empty vocable goes to its translation";
+  EXPECT_EQ(table(), (std::vector<Pair>{{"Hund", "dog"}, {"", ""}})) << "an empty text adds no row";
+  type_keys(window, "cat");
+  shift_tab(window);
+  EXPECT_EQ(editing(), "1:0");
+  type_keys(window, "Katze");
+  stroke(window, GDK_KEY_Tab);
+  EXPECT_EQ(editing(), "1:1");
+  stroke(window, GDK_KEY_Tab);
+  EXPECT_EQ(editing(), "1:0") << "Tab goes between the two cells of a row";
+  stroke(window, GDK_KEY_KP_Enter);
+  EXPECT_EQ(editing(), "1:1");
+  stroke(window, GDK_KEY_Return);
+  EXPECT_EQ(editing(), "2:0") << "Return after a translation goes to the next row";
+  shift_tab(window);
+  EXPECT_EQ(editing(), "1:1") << "Shift+Tab from a vocable goes back to the row above";
+  shift_tab(window);
+  EXPECT_EQ(editing(), "1:0");
+  shift_tab(window);
+  EXPECT_EQ(editing(), "0:1");
+  EXPECT_EQ(table(), (std::vector<Pair>{{"Hund", "dog"}, {"Katze", "cat"}, {"", ""}}));
+  ed->store_pairs();
+  EXPECT_EQ(editor::voc_units.units().at("U"), (std::vector<Pair>{{"Hund", "dog"}, {"Katze", "cat"}}));
+}
+
+TEST_F(EditorTest, EscapeEndsACellEditFirstAndThenClosesAsTheCloseButtonDoes) {
+  Gtk::Window& window = *ed->winEditor;
+  ASSERT_TRUE(take_keyboard(window));
+  stroke(window, GDK_KEY_Escape);
+  EXPECT_FALSE(window.get_visible()) << "nothing to ask about";
+
+  program().on_menuEditor_clicked(nullptr);
   pump();
-  EXPECT_TRUE(handled);
-  ASSERT_TRUE(ed->cell_edit);
-  EXPECT_EQ(ed->cell_edit->column, 1);
-  EXPECT_EQ(ed->cell_edit->path, "1");
-  EXPECT_EQ(table()[1].vocable, "Katze");
-  // An empty text in the last row adds no row.
-  ed->finish_cell_edit(false);
-  enter_cell(2, 0, "");
-  EXPECT_EQ(table().size(), 3u);
+  ASSERT_TRUE(take_keyboard(window));
+  type_keys(window, "U");
+  stroke(window, GDK_KEY_Return);
+  type_keys(window, "Hund");
+  ASSERT_EQ(editing(), "0:0");
+  stroke(window, GDK_KEY_Escape);
+  EXPECT_EQ(editing(), "");
+  EXPECT_TRUE(window.get_visible());
+  EXPECT_FALSE(question_shown());
+  EXPECT_EQ(table()[0], (Pair{"", ""})) << "the cancelled text is gone";
+  // The named unit is a change: Escape asks, as the close button does.
+  stroke(window, GDK_KEY_Escape);
+  ASSERT_TRUE(question_shown());
+  EXPECT_EQ(ed->dlgEditor->property_text().get_value(),
+            "Do you want to save the current vocabulary list before closing?");
+  EXPECT_TRUE(window.get_visible());
+  ed->btnDialogEditorCancel->clicked();
+  EXPECT_FALSE(question_shown());
+  ASSERT_TRUE(take_keyboard(window));
+  stroke(window, GDK_KEY_Escape);
+  ASSERT_TRUE(question_shown());
+  ed->btnDialogEditorNoSave->clicked();
+  EXPECT_FALSE(window.get_visible());
 }
 
 TEST_F(EditorTest, PairsBeingTypedStayWithTheirUnit) {
@@ -353,8 +459,8 @@ TEST_F(EditorTest, PairsBeingTypedStayWithTheirUnit) {
   select_unit(1);
   EXPECT_EQ(selected(), "B");
   EXPECT_EQ(table(), (std::vector<Pair>{{"drei", "three"}, {"", ""}}));
-  EXPECT_EQ(editor::voc_units["A"], (std::vector<Pair>{{"eins", "one"}, {"zwei", "two"}, {"drei", ""}}));
-  EXPECT_EQ(editor::voc_units["B"], (std::vector<Pair>{{"drei", "three"}}));
+  EXPECT_EQ(editor::voc_units.units().at("A"), (std::vector<Pair>{{"eins", "one"}, {"zwei", "two"}, {"drei", ""}}));
+  EXPECT_EQ(editor::voc_units.units().at("B"), (std::vector<Pair>{{"drei", "three"}}));
   // Typing, then Save: the file holds the typed text.
   type_into_cell(0, 1, "drei (3)");
   {
@@ -415,7 +521,7 @@ TEST_F(EditorTest, AddRenameRemoveKeepANeighbourSelected) {
   }
   EXPECT_EQ(unit_rows(), (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(selected(), "2") << "the new last row";
-  EXPECT_EQ(editor::voc_units.count("3"), 0u);
+  EXPECT_EQ(editor::voc_units.units().count("3"), 0u);
   select_unit(0);
   ed->on_btnEditorUnitRemove_clicked(nullptr);
   EXPECT_EQ(selected(), "2") << "the row that took its place";
@@ -425,10 +531,10 @@ TEST_F(EditorTest, AddRenameRemoveKeepANeighbourSelected) {
   enter_cell(0, 1, "q");
   name_unit("zwei");
   EXPECT_EQ(unit_rows(), std::vector<std::string>{"zwei"});
-  EXPECT_EQ(editor::voc_units["zwei"], (std::vector<Pair>{{"p", "q"}}));
-  EXPECT_EQ(editor::voc_units.count("2"), 0u);
+  EXPECT_EQ(editor::voc_units.units().at("zwei"), (std::vector<Pair>{{"p", "q"}}));
+  EXPECT_EQ(editor::voc_units.units().count("2"), 0u);
   name_unit("zwei");
-  EXPECT_EQ(editor::voc_units["zwei"], (std::vector<Pair>{{"p", "q"}}));
+  EXPECT_EQ(editor::voc_units.units().at("zwei"), (std::vector<Pair>{{"p", "q"}}));
 }
 
 TEST_F(EditorTest, ChangesAreNoticed) {
@@ -461,6 +567,108 @@ TEST_F(EditorTest, ChangesAreNoticed) {
   EXPECT_FALSE(ed->check_vocabulary_list_changed());
 }
 
+// The list as loaded or saved is copied only when it first changes; the
+// check stays exact.
+TEST_F(EditorTest, ChangeCheckWithTheReferenceTakenAtTheFirstChange) {
+  const fs::path path = list_file("A,a,b\nB,c,d\n");
+  ed->load_vocabulary_list(path.string());
+  const auto copied = [] { return &editor::voc_units.orig() != &editor::voc_units.units(); };
+  select_unit(1);
+  select_unit(0);
+  ed->store_pairs();
+  EXPECT_FALSE(ed->check_vocabulary_list_changed());
+  EXPECT_FALSE(copied()) << "looking through a list copies nothing";
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool changed;
+  } steps[] = {
+      {"an edit", [&] { type_into_cell(0, 1, "x"); }, true},
+      {"the loaded text typed again", [&] { type_into_cell(0, 1, "b"); }, false},
+      {"a unit added", [&] { ed->on_btnEditorUnitAdd_clicked(nullptr); }, true},
+      {"and removed again", [&] { ed->on_btnEditorUnitRemove_clicked(nullptr); }, false},
+      {"a rename",
+       [&] {
+         select_unit(0);
+         name_unit("A2");
+       },
+       true},
+      {"the old name again", [&] { name_unit("A"); }, false},
+      {"an edit saved",
+       [&] {
+         enter_cell(1, 0, "e");
+         enter_cell(1, 1, "f");
+         ed->on_btnEditorSave_clicked(nullptr);
+       },
+       false},
+      {"then the saved pair emptied",
+       [&] {
+         enter_cell(1, 0, "");
+         enter_cell(1, 1, "");
+       },
+       true},
+      {"and typed again",
+       [&] {
+         enter_cell(1, 0, "e");
+         enter_cell(1, 1, "f");
+       },
+       false},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    ed->store_pairs();
+    EXPECT_EQ(ed->check_vocabulary_list_changed(), step.changed) << step.what;
+  }
+  EXPECT_EQ(read_text(path), std::string("A,a,b") + settings::LINE_END + "A,e,f" + settings::LINE_END + "B,c,d" +
+                                 settings::LINE_END);
+  ed->on_btnEditorSave_clicked(nullptr);
+  EXPECT_FALSE(copied()) << "a saved list is its own reference";
+}
+
+// Invisible and control characters that a list file holds stay in the
+// list; only what is typed loses them.
+TEST_F(EditorTest, ALoadedListWithInvisibleCharactersIsNoChange) {
+  // A zero-width space, a soft hyphen, a control character and DEL.
+  const std::string text =
+      "Tiere\u200B,Hund\u200B,dog\nTiere\u200B,Fahr\u00ADrad,bi\x01"
+      "cycle\nZahlen,eins,one\x7F\n";
+  const fs::path path = list_file(text);
+  ed->load_vocabulary_list(path.string());
+  ASSERT_EQ(unit_rows(), (std::vector<std::string>{"Tiere\u200B", "Zahlen"}));
+  EXPECT_EQ(table()[0], (Pair{"Hund\u200B", "dog"}));
+  EXPECT_TRUE(ed->treeEditorVocabulary->get_sensitive()) << "the name entry shows the unit's own name";
+  Gtk::Window& window = *ed->winEditor;
+  ASSERT_TRUE(take_keyboard(window));
+  // Looked at and its cells confirmed as they are: no change.
+  ed->start_cell_edit(Gtk::TreePath("1"), 1);
+  pump();
+  ASSERT_EQ(editing(), "1:1");
+  stroke(window, GDK_KEY_Return);
+  stroke(window, GDK_KEY_Return);
+  select_unit(1);
+  select_unit(0);
+  stroke(window, GDK_KEY_Escape);
+  EXPECT_EQ(editing(), "");
+  stroke(window, GDK_KEY_Escape);
+  EXPECT_FALSE(question_shown());
+  EXPECT_FALSE(window.get_visible());
+
+  program().on_menuEditor_clicked(nullptr);
+  pump();
+  ed->load_vocabulary_list(path.string());
+  type_into_cell(0, 1, "dog\u200B");
+  ed->store_pairs();
+  EXPECT_EQ(editor::voc_units.units().at("Tiere\u200B")[0], (Pair{"Hund\u200B", "dog"})) << "typed text loses them";
+  EXPECT_FALSE(ed->check_vocabulary_list_changed());
+  enter_cell(2, 0, "Rad");
+  type_into_cell(2, 1, "wheel");
+  ed->on_btnEditorSave_clicked(nullptr);
+  EXPECT_EQ(read_text(path), "Tiere\u200B,Hund\u200B,dog" + std::string(settings::LINE_END) +
+                                 "Tiere\u200B,Fahr\u00ADrad,bi\x01" "cycle" + settings::LINE_END +
+                                 "Tiere\u200B,Rad,wheel" + settings::LINE_END + "Zahlen,eins,one\x7F" +
+                                 settings::LINE_END);
+}
+
 TEST_F(EditorTest, ClosingAsksOnlyAboutChanges) {
   ed->on_winEditor_delete_event(nullptr, nullptr);
   EXPECT_FALSE(ed->winEditor->get_visible()) << "nothing to ask";
@@ -477,7 +685,7 @@ TEST_F(EditorTest, ClosingAsksOnlyAboutChanges) {
   ed->on_btnDialogEditorCancel_clicked(nullptr);
   EXPECT_FALSE(question_shown());
   EXPECT_TRUE(ed->winEditor->get_visible());
-  EXPECT_EQ(editor::voc_units["U"], (std::vector<Pair>{{"a", ""}}));
+  EXPECT_EQ(editor::voc_units.units().at("U"), (std::vector<Pair>{{"a", ""}}));
   ed->on_winEditor_delete_event(nullptr, nullptr);
   ed->on_btnDialogEditorNoSave_clicked(nullptr);
   EXPECT_FALSE(ed->winEditor->get_visible());
@@ -557,7 +765,7 @@ TEST_F(EditorTest, FailedSavesLeaveListAndFileAsTheyWere) {
     EXPECT_EQ(error.text(), "Could not save vocabulary list: The file could not be written.");
   }
   EXPECT_EQ(read_text(path), "A,a,b\n");
-  EXPECT_EQ(editor::voc_units["A"], (std::vector<Pair>{{"a", "c"}}));
+  EXPECT_EQ(editor::voc_units.units().at("A"), (std::vector<Pair>{{"a", "c"}}));
   EXPECT_TRUE(ed->check_vocabulary_list_changed());
   // Save as into a folder that is not there: the path returns to the list's file.
   const fs::path folder = home / "missing";
@@ -813,7 +1021,7 @@ TEST_F(ImportTest, ImportedListIsUntitledAndUnsavedAndSavesInTheListFormat) {
   // The game reads the saved list as it was imported.
   const list::ReadResult read = list::parse_vocabulary(read_text(home / "imported.csv"));
   EXPECT_EQ(read.secondary_text, "");
-  EXPECT_EQ(read.units, editor::voc_units);
+  EXPECT_EQ(read.units, editor::voc_units.units());
 }
 
 TEST_F(ImportTest, ImportAsksBeforeUnsavedChangesAreLostAndCancelKeepsTheList) {
@@ -838,7 +1046,8 @@ TEST_F(ImportTest, ImportAsksBeforeUnsavedChangesAreLostAndCancelKeepsTheList) {
   EXPECT_EQ(ed->btnDialogEditorNoSave->get_label(), "Import");
   ed->on_btnDialogEditorNoSave_clicked(nullptr);
   EXPECT_TRUE(asked) << "Import without saving goes on to the file dialog";
-  EXPECT_EQ(editor::voc_units["A"], (std::vector<Pair>{{"a", "c"}})) << "a cancelled file dialog changes nothing";
+  EXPECT_EQ(editor::voc_units.units().at("A"), (std::vector<Pair>{{"a", "c"}}))
+      << "a cancelled file dialog changes nothing";
   ed->choose_import_path = editor::run_import_file_dialog;
   // Without saving, the import replaces the changed list.
   ed->on_btnEditorImport_clicked(nullptr);
@@ -853,7 +1062,7 @@ TEST_F(ImportTest, ImportAsksBeforeUnsavedChangesAreLostAndCancelKeepsTheList) {
     ed->choose_import_path = editor::run_import_file_dialog;
   }
   EXPECT_EQ(unit_rows(), (std::vector<std::string>{"Unit 1", "Unit 2", "3"}));
-  EXPECT_EQ(editor::voc_units["Unit 2"][2], (Pair{"Brötchen", "bread roll (small)"}));
+  EXPECT_EQ(editor::voc_units.units().at("Unit 2")[2], (Pair{"Brötchen", "bread roll (small)"}));
   EXPECT_EQ(ed->voc_file_path, "");
   EXPECT_EQ(read_text(path), "A,a,b\n");
 }
@@ -943,11 +1152,11 @@ TEST_F(ImportTest, KvtmlFilesImportThroughTheEditorAndDamagedOnesAreTold) {
   import_file(FIXTURES / "kvtml" / "nested-lessons.kvtml", GTK_RESPONSE_OK);
   EXPECT_EQ(unit_rows(), (std::vector<std::string>{"Unit 1", "Unit 1 / Wörter & Sätze",
                                                    "Unit 1 / Wörter & Sätze / Verben", "Unit 2", "Englisch 7b"}));
-  EXPECT_EQ(editor::voc_units["Unit 2"], (std::vector<Pair>{{"Straße", "street"}, {"Übung", "exercise"}}));
+  EXPECT_EQ(editor::voc_units.units().at("Unit 2"), (std::vector<Pair>{{"Straße", "street"}, {"Übung", "exercise"}}));
   EXPECT_EQ(ed->lblEditorFileName->get_text(), "Untitled List");
   const fs::path damaged = home / "damaged.kvtml";
   write_text(damaged, read_text(FIXTURES / "kvtml" / "nested-lessons.kvtml").substr(0, 900));
-  editor::voc_units_orig = editor::voc_units;  // nothing to ask about
+  editor::voc_units.settle();  // nothing to ask about
   DialogAnswer error(Gtk::RESPONSE_CLOSE);
   import_file(damaged, GTK_RESPONSE_OK);
   EXPECT_EQ(error.text(), "Vocabulary list 'damaged.kvtml' could not be loaded!");
@@ -959,7 +1168,7 @@ TEST_F(ImportTest, KvtmlFilesImportThroughTheEditorAndDamagedOnesAreTold) {
 TEST_F(ImportTest, ExportWritesACopyThatImportsAsTheList) {
   const fs::path path = list_file("Tiere,Hund,dog\nTiere,\"Katze\",cat\nFarben,rot,red\n");
   ed->load_vocabulary_list(path.string());
-  const list::Units loaded = editor::voc_units;
+  const list::Units loaded = editor::voc_units.units();
   for (const auto& [format, separator] : {std::pair{editor::ExportFormat::csv, editor::Separator::semicolon},
                                           std::pair{editor::ExportFormat::kvtml, editor::Separator::comma}}) {
     std::string offered;
@@ -977,7 +1186,7 @@ TEST_F(ImportTest, ExportWritesACopyThatImportsAsTheList) {
     EXPECT_EQ(ed->voc_file_path, path.string()) << "an export is a copy";
     EXPECT_FALSE(ed->check_vocabulary_list_changed());
     import_file(target, GTK_RESPONSE_OK);
-    EXPECT_EQ(editor::voc_units, loaded);
+    EXPECT_EQ(editor::voc_units.units(), loaded);
     EXPECT_EQ(unit_rows(), (std::vector<std::string>{"Tiere", "Farben"}));
     ed->load_vocabulary_list(path.string());
   }

@@ -117,7 +117,8 @@ TEST_F(Options, ClassicNeedsNoListAndStartsWithTeamA) {
     EXPECT_TRUE(button->get_style_context()->has_class("colorA"));
   }
   EXPECT_EQ(game::team_names, (std::vector<std::string>{"Owls", "Foxes"}));
-  EXPECT_TRUE(game::voc_lists.empty());
+  // A first start offers the sample lists; a Classic game leaves them alone.
+  EXPECT_EQ(game::voc_lists, settings::sample_lists());
   EXPECT_FALSE(game::voc_list_current.has_value());
 }
 
@@ -163,7 +164,9 @@ TEST_F(Options, TeamModeStartsAQuizGame) {
   }
   ASSERT_TRUE(game::voc_list_current.has_value());
   EXPECT_EQ(game::voc_list_current->units_active, std::vector<std::string>{"Unit 2"});
-  EXPECT_EQ(game::voc_lists, std::vector<std::string>{(lists / "animals.csv").string()});
+  std::vector<std::string> recent = settings::sample_lists();
+  recent.insert(recent.begin(), (lists / "animals.csv").string());
+  EXPECT_EQ(game::voc_lists, recent);
 }
 
 TEST_F(Options, DuelModeHasTwoPlayersAndTheVocableReady) {

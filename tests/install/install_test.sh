@@ -32,8 +32,10 @@ fi
 data=$prefix/share/dravonel
 for file in ui/game.ui ui/options.ui ui/victory.ui ui/review.ui ui/shortcuts.ui ui/settings.ui ui/about.ui ui/editor.ui ui/import.ui ui/dravonel.css \
             pixmaps/background.jpg pixmaps/victory.png help/index.html help/manual.css help/settings.png \
+            help/de/index.html help/de/settings.png \
             icons/org.example.Dravonel.svg \
-            sounds/start.wav sounds/drop.wav sounds/victory.wav; do
+            sounds/start.wav sounds/drop.wav sounds/victory.wav \
+            lists/English-German.csv lists/French-German.csv lists/Spanish-German.csv; do
   check "installed $file" test -s "$data/$file"
 done
 check "installed German catalogue" test -s "$prefix/share/locale/de/LC_MESSAGES/dravonel.mo"

@@ -64,11 +64,10 @@ class WriterTest : public TempHome {
   }
   static void reset() {
     editor::unit_names.clear();
-    editor::voc_units.clear();
-    editor::voc_units_orig.clear();
+    editor::voc_units.settle({});
   }
   static void set_units(const list::Units& units, std::vector<std::string> names) {
-    editor::voc_units = units;
+    editor::voc_units.change() = units;
     editor::unit_names = std::move(names);
   }
   static std::string lines(const std::vector<std::string>& records) {
@@ -91,7 +90,7 @@ TEST_F(WriterTest, WritesCompletePairsOfListedUnitsInNaturalOrder) {
   EXPECT_EQ(editor::write_vocabulary(target.string()), "");
   EXPECT_EQ(read_text(target), lines({"unit 2,f,g", "unit 2,f,g", "Unit 10,a,b", "Unit 10, c ,d e"}));
   EXPECT_EQ(editor::unit_names, (std::vector<std::string>{"Empty", "unit 2", "Unit 10", "Unit 10"}));
-  EXPECT_EQ(editor::voc_units_orig, units);
+  EXPECT_EQ(editor::voc_units.orig(), units);
   EXPECT_EQ(temporary_files(target.parent_path()), std::vector<std::string>{});
 }
 
@@ -156,7 +155,7 @@ TEST_F(WriterTest, RoundTripOfGeneratedLists) {
     for (std::size_t i = 1; i < editor::unit_names.size(); ++i)
       EXPECT_FALSE(editor::natural_less(editor::unit_names[i], editor::unit_names[i - 1]));
     EXPECT_TRUE(written.ends_with(settings::LINE_END));
-    EXPECT_EQ(editor::voc_units_orig, units);
+    EXPECT_EQ(editor::voc_units.orig(), units);
   }
 }
 
@@ -285,14 +284,14 @@ TEST_P(WriterFault, LeavesEverythingAsItWas) {
   const fs::path target = c.prepare(folder);
   std::vector<std::string> names;
   for (const auto& [name, pairs] : c.units) names.push_back(name);
-  set_units(c.units, names);
   const list::Units saved = {{"Saved", {{"s", "t"}}}};
-  editor::voc_units_orig = saved;
+  editor::voc_units.settle(saved);
+  set_units(c.units, names);
   const auto before = snapshot(folder);
 
   EXPECT_EQ(editor::write_vocabulary(target.string()), c.message);
   EXPECT_EQ(snapshot(folder), before);
-  EXPECT_EQ(editor::voc_units_orig, saved);
+  EXPECT_EQ(editor::voc_units.orig(), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writer, WriterFault, ::testing::ValuesIn(FAULT_CASES),
@@ -309,7 +308,7 @@ TEST_F(WriterTest, FullDiskKeepsTheTarget) {
     for (int pair = 0; pair < 400; ++pair)
       units["Unit " + std::to_string(unit)].push_back({"vocable " + std::to_string(pair), "translation"});
   for (const auto& [name, pairs] : units) editor::unit_names.push_back(name);
-  editor::voc_units = units;
+  editor::voc_units.change() = units;
   constexpr rlim_t LIMIT = 64 * 1024;  // the list takes about 700 KiB
 
   const pid_t child = fork();
@@ -319,7 +318,7 @@ TEST_F(WriterTest, FullDiskKeepsTheTarget) {
     rlimit limit{LIMIT, LIMIT};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
     const std::string message = editor::write_vocabulary(target.string());
-    const bool unchanged_orig = editor::voc_units_orig.empty();
+    const bool unchanged_orig = editor::voc_units.orig().empty();
     _exit(message == NOT_WRITTEN ? (unchanged_orig ? 0 : 3) : message.empty() ? 1 : 2);
   }
   int status = 0;

@@ -56,6 +56,8 @@ check "no lintian error" test -z "$(grep '^E:' "$work/lintian.log")"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/dravonel usr/share/dravonel/ui/game.ui usr/share/dravonel/pixmaps/victory.png \
+            usr/share/dravonel/lists/English-German.csv usr/share/dravonel/help/index.html \
+            usr/share/dravonel/help/de/index.html \
             usr/share/locale/de/LC_MESSAGES/dravonel.mo \
             usr/share/applications/org.example.Dravonel.desktop \
             usr/share/metainfo/org.example.Dravonel.metainfo.xml \

@@ -56,7 +56,7 @@ const SavedFile SAVED_FILES[] = {
      "dravonel: Could not save the recently used lists."},
     {"VocabularyList", [](const fs::path& home) { return home / "lists" / "list.csv"; },
      [](const fs::path& target) {
-       editor::voc_units = {{"Unit 1", {{"dog", "Hund"}}}};
+       editor::voc_units.change() = {{"Unit 1", {{"dog", "Hund"}}}};
        editor::unit_names = {"Unit 1"};
        return editor::write_vocabulary(target.string());
      },
@@ -87,9 +87,8 @@ class SavedFiles : public testing_support::TempHome,
                    public ::testing::WithParamInterface<std::tuple<SavedFile, Fault>> {
  protected:
   void TearDown() override {
-    editor::voc_units.clear();
+    editor::voc_units.settle({});
     editor::unit_names.clear();
-    editor::voc_units_orig.clear();
     game::team_names.clear();
     game::voc_lists.clear();
     TempHome::TearDown();

@@ -30,6 +30,56 @@ bool pump_until(const std::function<bool()>& condition) {
   return true;
 }
 
+namespace {
+
+// The window that takes the widget's pointer events: its own input window
+// (a button has one), or the window it draws on.
+GdkWindow* input_window(GtkWidget* widget) {
+  GdkWindow* window = gtk_widget_get_window(widget);
+  for (GList* child = gdk_window_peek_children(window); child; child = child->next) {
+    gpointer owner = nullptr;
+    gdk_window_get_user_data(GDK_WINDOW(child->data), &owner);
+    if (owner == widget && gdk_window_is_visible(GDK_WINDOW(child->data))) return GDK_WINDOW(child->data);
+  }
+  return window;
+}
+
+void send_button(GdkWindow* window, double x, double y, GdkEventType type) {
+  GdkEvent* event = gdk_event_new(type);
+  event->button.window = GDK_WINDOW(g_object_ref(window));
+  event->button.send_event = TRUE;
+  event->button.time = GDK_CURRENT_TIME;
+  event->button.x = x;
+  event->button.y = y;
+  event->button.button = 1;
+  event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+  gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
+}  // namespace
+
+bool click(Gtk::Widget& widget) {
+  pump();
+  if (!widget.get_is_drawable()) return false;
+  GtkWidget* target = widget.gobj();
+  GdkWindow* window = input_window(target);
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(target, &allocation);
+  double x = allocation.width / 2.0;
+  double y = allocation.height / 2.0;
+  // Allocations are given in the coordinates of the window the widget draws on.
+  if (window == gtk_widget_get_window(target) && !gtk_widget_get_has_window(target)) {
+    x += allocation.x;
+    y += allocation.y;
+  }
+  send_button(window, x, y, GDK_BUTTON_PRESS);
+  send_button(window, x, y, GDK_BUTTON_RELEASE);
+  pump();
+  return true;
+}
+
 bool has_class(Gtk::Widget& widget, const char* name) {
   return widget.get_style_context()->has_class(name);
 }

@@ -22,6 +22,11 @@ void pump();
 // Runs the main loop until the condition holds, for two seconds at most.
 bool pump_until(const std::function<bool()>& condition);
 
+// A click of the pointer's first button in the middle of the widget, as the
+// toolkit gets it from the display: a press and a release. False when the
+// widget does not show.
+bool click(Gtk::Widget& widget);
+
 // What a user or a screen reader sees of a widget.
 bool has_class(Gtk::Widget& widget, const char* name);
 bool has_class(GtkWidget* widget, const char* name);

@@ -29,8 +29,7 @@ class ReviewWindow : public GameTest {
  protected:
   void TearDown() override {
     editor::unit_names.clear();
-    editor::voc_units.clear();
-    editor::voc_units_orig.clear();
+    editor::voc_units.settle({});
     GameTest::TearDown();
   }
 
@@ -73,7 +72,7 @@ TEST_F(ReviewWindow, ListsThePairsAsTheListHoldsThem) {
 TEST_F(ReviewWindow, SavesOneUnitNamedByTheDayThatReadsBack) {
   // The editor's own list stays as it was.
   editor::unit_names = {"Tiere"};
-  editor::voc_units = {{"Tiere", {{"Hund", "dog"}}}};
+  editor::voc_units.change() = {{"Tiere", {{"Hund", "dog"}}}};
   const auto path = home / "Review 2026-12-15.csv";
   answer = path.string();
   victory::Review& review = open();
@@ -87,8 +86,8 @@ TEST_F(ReviewWindow, SavesOneUnitNamedByTheDayThatReadsBack) {
   EXPECT_EQ(message, "");
   EXPECT_EQ(units, (list::Units{{DATE, MISSED}}));
   EXPECT_EQ(editor::unit_names, std::vector<std::string>{"Tiere"});
-  EXPECT_EQ(editor::voc_units.size(), 1u);
-  EXPECT_TRUE(editor::voc_units_orig.empty());
+  EXPECT_EQ(editor::voc_units.units().size(), 1u);
+  EXPECT_TRUE(editor::voc_units.orig().empty());
 }
 
 TEST_F(ReviewWindow, ACancelledDialogWritesNothingAndAFailureIsShown) {
