@@ -5,7 +5,7 @@
 //   screenshot-scene SCENE OUTPUT.png [windows|screen|dialog]
 //
 // SCENE: start, options (the first lesson), options-empty (no list loaded), classic, quiz, finished, victory, settings, about,
-// import (the editor with the preview of a spreadsheet export over it),
+// editor (with a list of the language's words), import (the editor with the preview of a spreadsheet export over it),
 // review (the words nobody knew, over the victory window).
 // "dialog" takes the window that stands over the main window alone.
 #include <gtkmm.h>
@@ -29,6 +29,8 @@
 #include "about/about.hpp"
 #include "editor/editor.hpp"
 #include "editor/import_dialog.hpp"
+#include "list/vocabulary.hpp"
+#include "settings/language.hpp"
 #include "settings/window.hpp"
 #include "victory/victory.hpp"
 
@@ -46,14 +48,45 @@ std::unique_ptr<editor::ImportDialog> import_preview;
 
 game::Game& program() { return *app.operator->(); }
 
+// What a class of the screenshot's language would type: its team names and
+// a pair and a list of its own, a right-to-left language with English words
+// and names too, for the texts of both directions side by side.
+struct SceneWords {
+  std::string team_a;
+  std::string team_b;
+  list::Pair pair;
+  std::string list;
+};
+
+SceneWords scene_words() {
+  const char* language = g_getenv("LANGUAGE");
+  const std::string code = language ? std::string(language).substr(0, 2) : "en";
+  if (code == "ar")
+    return {"النسور", "Foxes", {"الفراشة", "the butterfly"},
+            "الحيوانات,الفراشة,the butterfly\nالحيوانات,البومة,the owl\nالحيوانات,القنفذ,the hedgehog\n"
+            "Unit 2,يهمس,to whisper\nUnit 2,شجاع,brave\n"};
+  if (code == "tr")
+    return {"Kartallar", "Tilkiler", {"kelebek", "the butterfly"},
+            "Hayvanlar,kelebek,the butterfly\nHayvanlar,baykuş,the owl\nHayvanlar,kirpi,the hedgehog\n"
+            "Fiiller,fısıldamak,to whisper\nFiiller,koşmak,to run\n"};
+  if (code == "uk")
+    return {"Орли", "Лисиці", {"метелик", "the butterfly"},
+            "Тварини,метелик,the butterfly\nТварини,сова,the owl\nТварини,їжак,the hedgehog\n"
+            "Дієслова,шепотіти,to whisper\nДієслова,бігти,to run\n"};
+  return {"Eagles", "Foxes", {"the butterfly", "der Schmetterling"},
+          "Animals,the butterfly,der Schmetterling\nAnimals,the owl,die Eule\nAnimals,the hedgehog,der Igel\n"
+          "Verbs,to whisper,flüstern\nVerbs,to run,laufen\n"};
+}
+
 void drop(std::initializer_list<int> columns) {
   for (int column : columns) app->position_buttons[column]->clicked();
 }
 
 void start_game(bool classic) {
   app->load_options_form();
-  app->entTeamA->set_text("Eagles");
-  app->entTeamB->set_text("Foxes");
+  const SceneWords words = scene_words();
+  app->entTeamA->set_text(words.team_a);
+  app->entTeamB->set_text(words.team_b);
   if (classic) {
     app->noteOptions->set_current_page(2);
     app->on_btnOptionsApply_clicked(nullptr);
@@ -65,7 +98,7 @@ void start_game(bool classic) {
   game::set_player_number(program(), false);
   game::setup_game(program(), false);
   // Three games of this run between the same names lie behind.
-  app->score.meet("Eagles", "Foxes");
+  app->score.meet(words.team_a, words.team_b);
   app->score.count_win_a();
   app->score.count_win_b();
   app->score.count_win_a();
@@ -114,6 +147,15 @@ void set_scene() {
     centre_over_main_window(*import_preview->dlgImport);
     return;
   }
+  if (scene == "editor") {
+    editor::Editor* ed = editor::Editor::present(*app->winGame);
+    if (ed == nullptr) return;
+    const std::string path = Glib::get_home_dir() + "/" + settings::_("vocabulary") + ".csv";
+    std::ofstream(path, std::ios::binary) << scene_words().list;
+    ed->load_vocabulary_list(path);
+    centre_over_main_window(*ed->winEditor);
+    return;
+  }
   if (scene == "shortcuts") {
     game::show_shortcuts(program());
     if (app->shortcuts_form) centre_over_main_window(*app->shortcuts_form->get<Gtk::Window>("winShortcuts"));
@@ -142,7 +184,7 @@ void set_scene() {
     for (int column : {3, 4, 3, 2, 2, 4, 5, 1}) team_drop(column, turn++ % 2 == 0);
     // A round played through the real controls, its countdown run out at once.
     // DRAVONEL_SHOT_PAIR="vocable|translation" shows another pair, such as a long one.
-    game::voc_active = {{"the butterfly", "der Schmetterling"}};
+    game::voc_active = {scene_words().pair};
     if (const char* pair = g_getenv("DRAVONEL_SHOT_PAIR")) {
       const std::string text = pair;
       const std::size_t bar = text.find('|');

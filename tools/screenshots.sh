@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes pictures of Dravonel's main window under a virtual display, in light
 # and dark theme, at display scale 1 and 2, with and without the larger font,
-# in English and German, and once with the controls on the other side; then
-# whole screens of common classroom sizes, where the board has to shrink for
+# in English, German, Arabic, Turkish and Ukrainian, and once with the
+# controls on the other side; then whole screens of common classroom sizes, where the board has to shrink for
 # the window to fit.
 #
 #   tools/screenshots.sh [BUILD_DIR] [OUTPUT_DIR] [VARIANT...]
@@ -79,6 +79,13 @@ variants=(
   "screen-1366x768-large-de 1366x768 False 1 True  de 1 quiz"
   "screen-1920-light-en   1920x1080 False 1 False en 0 quiz"
   "screen-1920-dark-de    1920x1080 True  1 False de 1 quiz"
+  "screen-1024-light-ar   1024x768  False 1 False ar 0 quiz options options-empty classic victory"
+  "screen-1024-light-tr   1024x768  False 1 False tr 0 quiz options options-empty victory"
+  "screen-1024-dark-uk    1024x768  True  1 False uk 0 quiz options options-empty victory"
+  "screen-1024-large-ar   1024x768  True  1 True  ar 1 quiz"
+  "dialogs-1024-ar        1024x768  False 1 False ar 0 settings-window editor-window import-window about-window shortcuts-window answer-window"
+  "dialogs-1024-tr        1024x768  False 1 False tr 0 settings-window editor-window import-window"
+  "dialogs-1024-uk        1024x768  False 1 False uk 0 settings-window editor-window import-window"
   "import-light-en        1024x768  False 1 False en 0 import-window"
   "import-dark-en         1024x768  True  1 False en 0 import-window"
   "import-light-de        1024x768  False 1 False de 0 import-window"

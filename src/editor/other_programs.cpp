@@ -63,7 +63,7 @@ void Editor::take_imported_list(list::Units units, const std::vector<std::string
   listEditorUnits->clear();
   const std::string label_format = _("Unit {}");
   for (const std::string& name : unit_order) {
-    const std::string label = settings::fill(label_format, name);
+    const std::string label = settings::fill_isolated(label_format, name);
     GtkTreeIter iter;
     gtk_list_store_insert_with_values(listEditorUnits->gobj(), &iter, -1, list::UNIT_CHECKED, FALSE,
                                       list::UNIT_LABEL, label.c_str(), list::UNIT_NAME, name.c_str(), -1);

@@ -17,7 +17,7 @@ namespace {
 
 // All columns at once: the row changes once, with its name and label agreeing.
 void set_unit_row(Gtk::ListStore& store, const Gtk::TreeIter& row, const std::string& name) {
-  const std::string label = settings::fill(_("Unit {}"), name);
+  const std::string label = settings::fill_isolated(_("Unit {}"), name);
   GtkTreeIter* iter = const_cast<GtkTreeIter*>(row.get_gobject_if_not_end());
   gtk_list_store_set(store.gobj(), iter, list::UNIT_CHECKED, FALSE, list::UNIT_LABEL, label.c_str(),
                      list::UNIT_NAME, name.c_str(), -1);
@@ -181,8 +181,8 @@ void Editor::on_btnEditorUnitRemove_clicked(GtkButton*) {
   const std::vector<list::Pair>* pairs = voc_units.find(name);
   bool remove = true;
   if (pairs != nullptr && !pairs->empty()) {
-    Gtk::MessageDialog question(*winEditor, settings::fill(_("Do you want to delete unit {}?"), name), false,
-                                Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_YES_NO, true);
+    Gtk::MessageDialog question(*winEditor, settings::fill_isolated(_("Do you want to delete unit {}?"), name),
+                                false, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_YES_NO, true);
     remove = question.run() == Gtk::RESPONSE_YES;
   }
   if (remove) {

@@ -124,8 +124,8 @@ std::string with_csv_extension(const std::string& file_name) {
 }
 
 bool confirm_replace(Gtk::Window& parent, const std::string& path) {
-  const std::string question = settings::fill(_("A file named '{}' already exists. Do you want to replace it?"),
-                                              settings::base_name(path));
+  const std::string question = settings::fill_isolated(
+      _("A file named '{}' already exists. Do you want to replace it?"), settings::base_name(path));
   Gtk::MessageDialog dialog(parent, question, false, Gtk::MESSAGE_QUESTION, Gtk::BUTTONS_NONE, true);
   dialog.add_button(_("Cancel"), Gtk::RESPONSE_CANCEL);
   Gtk::Button* replace = dialog.add_button(_("Replace"), Gtk::RESPONSE_ACCEPT);

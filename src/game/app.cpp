@@ -122,6 +122,9 @@ void Game::load_main_window() {
   FORM_EXPOSE(f, btnTeamB);
   FORM_EXPOSE(f, btnNoTeam);
   FORM_EXPOSE(f, popDisk);
+  // The board reads from the left in every language, as keys 1 to 7 do:
+  // column 1 and its drop button stay leftmost in a right-to-left window.
+  gridGameGrid->set_direction(Gtk::TEXT_DIR_LTR);
   ground.emplace(*winGame);
   ground->cast_shadow(*gridGameGrid);
   ground->cast_shadow(*boxGameControl);

@@ -30,7 +30,10 @@ std::string draws_text(const MatchScore& score) {
 }
 
 std::string score_line(const MatchScore& score) {
-  return score.name_a() + "  " + score.wins() + "  " + score.name_b();
+  // Each name keeps its own direction, so that the line reads in the window's
+  // direction whatever the scripts of the names.
+  return settings::isolate(score.name_a(), score.name_b()) + "  " + score.wins() + "  " +
+         settings::isolate(score.name_b(), score.name_a());
 }
 
 void show_score(Game& app) {

@@ -151,7 +151,7 @@ std::pair<std::string, Units> get_vocabulary(Gtk::ListStore& list_store, const s
   for (const std::string& name : read.unit_order) {
     Gtk::TreeRow row = *list_store.append();
     row.set_value(UNIT_CHECKED, false);
-    row.set_value(UNIT_LABEL, Glib::ustring(settings::fill(label_format, name)));
+    row.set_value(UNIT_LABEL, Glib::ustring(settings::fill_isolated(label_format, name)));
     row.set_value(UNIT_NAME, Glib::ustring(name));
   }
   return {"", std::move(read.units)};
@@ -194,7 +194,7 @@ std::unique_ptr<Gtk::FileChooserDialog> show_vocabulary_dialog(Gtk::Window& pare
 void get_vocabulary_error(const std::string& voc_file_path, Gtk::Window& parent_window,
                           const std::string& secondary_text) {
   const std::string primary =
-      settings::fill(_("Vocabulary list '{}' could not be loaded!"), settings::base_name(voc_file_path));
+      settings::fill_isolated(_("Vocabulary list '{}' could not be loaded!"), settings::base_name(voc_file_path));
   Gtk::MessageDialog dialog(parent_window, primary, false, Gtk::MESSAGE_ERROR, Gtk::BUTTONS_CLOSE, true);
   dialog.set_secondary_text(secondary_text, false);
   dialog.run();

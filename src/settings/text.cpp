@@ -2,6 +2,7 @@
 
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <gtk/gtk.h>
 
 #include <filesystem>
 
@@ -33,6 +34,38 @@ std::string fill(std::string_view format, std::string_view value) {
   std::string result(format);
   if (auto at = result.find("{}"); at != std::string::npos) result.replace(at, 2, value);
   return result;
+}
+
+namespace {
+
+bool has_right_to_left(std::string_view text) {
+  for (const char* c = text.data(); c < text.data() + text.size(); c = g_utf8_next_char(c)) {
+    switch (g_unichar_get_script(g_utf8_get_char(c))) {
+      case G_UNICODE_SCRIPT_ARABIC:
+      case G_UNICODE_SCRIPT_HEBREW:
+      case G_UNICODE_SCRIPT_SYRIAC:
+      case G_UNICODE_SCRIPT_THAANA:
+      case G_UNICODE_SCRIPT_NKO:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string isolate(std::string_view text, std::string_view around) {
+  if (text.empty() || !is_utf8(text) || !is_utf8(around)) return std::string(text);
+  if (gtk_widget_get_default_direction() != GTK_TEXT_DIR_RTL && !has_right_to_left(text) &&
+      !has_right_to_left(around))
+    return std::string(text);
+  return "\u2068" + std::string(text) + "\u2069";
+}
+
+std::string fill_isolated(std::string_view format, std::string_view value) {
+  return fill(format, isolate(value, format));
 }
 
 std::string base_name(const std::string& path) {

@@ -18,6 +18,16 @@ std::string strip(std::string_view text);
 // read as a format itself.
 std::string fill(std::string_view format, std::string_view value);
 
+// A user's text (a name, a unit, a file name) as it goes into a text shown on
+// screen. Where right-to-left writing is involved, in the text, in the text
+// around it or in the window's reading direction, it is set apart with the
+// Unicode isolates FSI and PDI: it keeps its own reading direction, and the
+// text around it keeps its own. Otherwise it stays as it is.
+std::string isolate(std::string_view text, std::string_view around = {});
+
+// fill() for a user's text on screen: the value is isolated as above.
+std::string fill_isolated(std::string_view format, std::string_view value);
+
 // The last component of a path, as shown to the user: valid UTF-8 whatever
 // bytes the file name holds.
 std::string base_name(const std::string& path);

@@ -71,6 +71,14 @@ Settings::Settings(Gtk::Window& transient_window)
   FORM_EXPOSE(f, cellTeamName);
   FORM_EXPOSE(f, treecolTeamRemove);
   form::tie_to(*winSettings, this);
+  // The quiz controls' first place is the start of the line: the right of
+  // the board in a right-to-left window, where the first button stands on the
+  // right too. Each button names the side it puts them on.
+  if (winSettings->get_direction() == Gtk::TEXT_DIR_RTL) {
+    const Glib::ustring left = btnGameControlLeft->get_label();
+    btnGameControlLeft->set_label(btnGameControlRight->get_label());
+    btnGameControlRight->set_label(left);
+  }
   add_keyboard_accelerators(*this);
   set_filter_for_file_button(*filbtnVocabularyFile);
   winSettings->set_transient_for(transient_window);

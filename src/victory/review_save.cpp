@@ -24,7 +24,7 @@ void Review::on_btnReviewSave_clicked(GtkButton*) {
     show_error(message);
     return;
   }
-  headReview->set_subtitle(settings::fill(_("Saved as {}"), settings::base_name(*path)));
+  headReview->set_subtitle(settings::fill_isolated(_("Saved as {}"), settings::base_name(*path)));
 }
 
 }  // namespace victory

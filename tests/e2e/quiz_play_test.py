@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """End-to-end quiz games: a whole Team game with corrections, a Duel round, a
-Team game played by keys alone, a round followed in the teacher's answer view
-and the review of a word nobody knew saved as a list, on the built program
-through the accessibility tree.
+Team game played by keys alone, a round followed in the teacher's answer view,
+the review of a word nobody knew saved as a list and a Team round in Arabic,
+on the built program through the accessibility tree.
 
 Usage: quiz_play_test.py PROGRAM [ARTIFACTS] [--only CASE ...]
 
@@ -383,9 +383,76 @@ def case_review_of_missed_words(suite):
         program.stop()
 
 
+# Arabic vocables with English translations, and a team name of each script.
+ARABIC_PAIRS = {"كلب": "dog", "قطة": "cat", "بومة": "owl"}
+ARABIC_NAME_A = "النسور"
+
+
+def left(node):
+    return d.extents(node)[0]
+
+
+def case_team_round_in_arabic(suite):
+    """A Team round in a right-to-left language: the window reads from the
+    right, while the board keeps column 1 on the left, where key 1 drops;
+    the cells and drop buttons name the columns as the keys count them."""
+    program = quiz_home(suite, "team-arabic")
+    program.language = "ar"
+    words = os.path.join(program.home, "animals.csv")
+    with open(words, "w", encoding="utf-8") as file:
+        file.write("".join(f"الحيوانات,{v},{t}\n" for v, t in ARABIC_PAIRS.items()))
+    try:
+        program.start()
+        new_game, menu = program.by_id("btnNewGame"), program.by_id("menbtnGame")
+        p.expect(left(new_game) > left(menu), "the new-game button on the right of the header bar")
+        program.click_id("btnNewGame")
+        program.wait_showing("popOptions")  # on the Team page
+        label = program.wait_showing("lblListName")
+        d.poll(lambda: d.text_of(label) == "animals.csv", what="the word list to load")
+        program.click_id("btnListSelectAll")
+        p.type_names(program, ARABIC_NAME_A, p.NAME_B)
+        program.click_id("btnOptionsApply")
+        program.wait_hidden("popOptions")
+        card = program.wait_showing("boxGameControl")
+        buttons = p.position_buttons(program)
+        d.poll(lambda: all(d.is_showing(b) for b in buttons), what="the drop buttons")
+        p.expect(left(card) > left(program.by_id("gridGameGrid")), "the quiz card right of the board")
+        lefts = [left(b) for b in buttons]
+        p.expect_equal(lefts, sorted(lefts), "drop buttons 1 to 7 from the left")
+        p.expect_equal(buttons[0].get_name(), "إسقاط في العمود 1", "the leftmost drop button")
+        p.expect(left(program.by_id("btnTeamA")) > left(program.by_id("btnTeamB")),
+                 "winner button A on the right of B")
+
+        player = program.click_id("btnPlayer")
+        d.poll(lambda: player.get_name().startswith("رقم "), what="a drawn player")
+        program.click_id("btnVocable")
+        vocable = d.poll(lambda: (lambda t: t in ARABIC_PAIRS and t)(text(program, "lblVocable")),
+                         what="an Arabic vocable")
+        program.click_id("btnTranslation")
+        d.poll(lambda: text(program, "lblTranslation") == ARABIC_PAIRS[vocable],
+               what="its English translation")
+        program.click_id("btnTeamA")
+        d.poll(lambda: d.is_sensitive(buttons[0]), what="the turn given to team A")
+        key(program, "1")
+        grid = program.by_id("gridGameGrid")
+        cells = [n for n in d.children(grid) if n.get_name().startswith("العمود ")]
+        p.expect_equal(len(cells), 42, "cells named by column")
+        bottom = max(d.extents(n)[1] for n in cells)
+        leftmost = min((n for n in cells if d.extents(n)[1] == bottom), key=left)
+        d.poll(lambda: leftmost.get_name() == "العمود 1, الصف 1, الفريق A",
+               what="key 1 to drop into the leftmost cell of the bottom row")
+        check_closed(program)
+        suite.shot("team-round-arabic.png", program.main_xid())
+    except Exception:
+        program.save_failure_screen()
+        raise
+    finally:
+        program.stop()
+
+
 CASES = [case_team_game_with_corrections, case_duel_round,
          case_team_game_by_keyboard_and_score, case_answer_view_follows_a_round,
-         case_review_of_missed_words]
+         case_review_of_missed_words, case_team_round_in_arabic]
 
 if __name__ == "__main__":
     p.CASES = CASES

@@ -6,21 +6,15 @@
 #include "settings/language.hpp"
 #include "support/fixtures.hpp"
 
-extern "C" int _nl_msg_cat_cntr;  // bumping it makes gettext look up again
-
 namespace {
 
 // Starts the program with the given language in the environment.
 class Language : public testing_support::GameTest {
  protected:
-  void prepare_home() override {
-    g_setenv("LANGUAGE", language(), true);
-    ++_nl_msg_cat_cntr;
-  }
+  void prepare_home() override { testing_support::use_language(language()); }
   void TearDown() override {
     GameTest::TearDown();
-    g_setenv("LANGUAGE", "en", true);
-    ++_nl_msg_cat_cntr;
+    testing_support::use_language("en");
   }
   virtual const char* language() const = 0;
 };

@@ -10,6 +10,8 @@
 #include "game/state.hpp"
 #include "settings/paths.hpp"
 
+extern "C" int _nl_msg_cat_cntr;  // bumping it makes gettext look up again
+
 namespace fs = std::filesystem;
 
 namespace testing_support {
@@ -92,6 +94,21 @@ bool has_class(GtkWidget* widget, const char* name) {
 std::string accessible_name(GtkWidget* widget) {
   return atk_object_get_name(gtk_widget_get_accessible(widget));
 }
+
+void use_language(const char* language) {
+  g_setenv("LANGUAGE", language, true);
+  ++_nl_msg_cat_cntr;
+  gtk_widget_set_default_direction(gtk_get_locale_direction());
+}
+
+int left_in_window(GtkWidget* widget) {
+  int x = 0;
+  int y = 0;
+  gtk_widget_translate_coordinates(widget, gtk_widget_get_toplevel(widget), 0, 0, &x, &y);
+  return x;
+}
+
+int left_in_window(Gtk::Widget& widget) { return left_in_window(widget.gobj()); }
 
 game::Disk& cell(int x, int y) { return game::disks[(5 - y) * 7 + x]; }
 

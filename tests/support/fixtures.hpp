@@ -33,6 +33,16 @@ bool has_class(GtkWidget* widget, const char* name);
 std::string accessible_name(GtkWidget* widget);
 inline std::string accessible_name(Gtk::Widget& widget) { return accessible_name(widget.gobj()); }
 
+// Switches the language as the environment does before the program starts:
+// the catalogues looked up, and the reading direction that the toolkit takes
+// from its own catalogue. A test that switches switches back to "en".
+void use_language(const char* language);
+
+// Where a widget stands in its window: the left edge of its allocation in
+// the window's coordinates.
+int left_in_window(Gtk::Widget& widget);
+int left_in_window(GtkWidget* widget);
+
 // The board cell at column x and row y (0 at the bottom).
 game::Disk& cell(int x, int y);
 
