@@ -24,7 +24,7 @@ class German : public Language {
 };
 
 class NoCatalogue : public Language {
-  const char* language() const override { return "fr"; }
+  const char* language() const override { return "nl"; }
 };
 
 TEST_F(German, TextsOfTheFormsAndOfTheCodeAreGerman) {
