@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes pictures of Dravonel's main window under a virtual display, in light
 # and dark theme, at display scale 1 and 2, with and without the larger font,
-# in English, German, Arabic, Turkish and Ukrainian, and once with the
+# in each of the program's languages, and once with the
 # controls on the other side; then whole screens of common classroom sizes, where the board has to shrink for
 # the window to fit.
 #
@@ -86,6 +86,14 @@ variants=(
   "dialogs-1024-ar        1024x768  False 1 False ar 0 settings-window editor-window import-window about-window shortcuts-window answer-window"
   "dialogs-1024-tr        1024x768  False 1 False tr 0 settings-window editor-window import-window"
   "dialogs-1024-uk        1024x768  False 1 False uk 0 settings-window editor-window import-window"
+  "screen-1024-light-fr   1024x768  False 1 False fr 0 quiz options options-empty victory"
+  "dialogs-1024-fr        1024x768  False 1 False fr 0 settings-window editor-window import-window shortcuts-window"
+  "screen-1024-dark-es   1024x768  True 1 False es 0 quiz options options-empty victory"
+  "dialogs-1024-es        1024x768  True 1 False es 0 settings-window editor-window import-window shortcuts-window"
+  "screen-1024-light-it   1024x768  False 1 False it 0 quiz options options-empty victory"
+  "dialogs-1024-it        1024x768  False 1 False it 0 settings-window editor-window import-window shortcuts-window"
+  "screen-1024-dark-pl   1024x768  True 1 False pl 0 quiz options options-empty victory"
+  "dialogs-1024-pl        1024x768  True 1 False pl 0 settings-window editor-window import-window shortcuts-window"
   "import-light-en        1024x768  False 1 False en 0 import-window"
   "import-dark-en         1024x768  True  1 False en 0 import-window"
   "import-light-de        1024x768  False 1 False de 0 import-window"
