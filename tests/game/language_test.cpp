@@ -40,7 +40,7 @@ TEST_F(German, TextsOfTheFormsAndOfTheCodeAreGerman) {
   EXPECT_STREQ(atk_object_get_name(app->btnPlayer->get_accessible()->gobj()), "Auslosen, wer antwortet");
   testing_support::DialogAnswer ok(Gtk::RESPONSE_OK);
   game::show_warning_dialog(*app->winGame, settings::_("Please type in two different names!"));
-  EXPECT_EQ(ok.text(), "Bitte gib zwei verschiedene Namen ein!");
+  EXPECT_EQ(ok.text(), "Bitte geben Sie zwei verschiedene Namen ein!");
 }
 
 TEST_F(NoCatalogue, TextsStayEnglish) {
