@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """End-to-end check of a teacher's first lesson and of the vocable's size on
-the real window, on virtual screens of 1024x768 and 1920x1080:
+the real window, on virtual screens of 1024x768, 1280x800 and 1920x1080:
 
 - first-lesson: from a home without recent lists, New Game, Team, two names
   and Apply start a quiz with the first sample list; its vocable is set at
@@ -24,7 +24,7 @@ import play_test as p  # noqa: E402
 
 from gi.repository import Atspi  # noqa: E402
 
-SCREENS = ["1024x768", "1920x1080"]
+SCREENS = ["1024x768", "1280x800", "1920x1080"]
 CASES = [(screen, kind) for screen in SCREENS for kind in ("first-lesson", "long-vocable")]
 
 LONG_VOCABLE = "die Weltmeisterschaften x"
