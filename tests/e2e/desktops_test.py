@@ -17,7 +17,6 @@ cases there. Ends with a line "N passed, N failed"; exits 77 (skipped) when
 a window manager is missing.
 """
 
-import argparse
 import os
 import re
 import shutil
@@ -323,21 +322,11 @@ def run_desktops(executable, artifacts, only):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("program")
-    parser.add_argument("artifacts", nargs="?")
-    parser.add_argument("--inside", help="run the cases under this desktop in the current display")
-    parser.add_argument("--only", nargs="*", default=[], help="names of cases to run")
-    args = parser.parse_args()
-
-    executable = os.path.abspath(args.program)
-    artifacts = os.path.abspath(args.artifacts or os.path.join(
-        os.path.dirname(os.path.dirname(executable)), "e2e-artifacts"))
-    os.makedirs(artifacts, exist_ok=True)
-    if not os.access(executable, os.X_OK):
-        print(f"not a program: {executable}")
-        print("0 passed, 1 failed")
+    args = d.suite_command_line(__doc__, lambda parser: parser.add_argument(
+        "--inside", help="run the cases under this desktop in the current display"))
+    if args is None:
         return 1
+    executable, artifacts = args.program, args.artifacts
     if args.inside:
         return run_inside(executable, artifacts, args.inside, args.only)
     missing = [tool for tool in ("xvfb-run", "mutter", "xfwm4", "xfce4-panel", "xprop", "xwininfo")

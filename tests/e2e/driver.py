@@ -7,6 +7,7 @@ and screenshots go through xdotool and ImageMagick. Every wait is a bounded
 poll in 50 ms steps.
 """
 
+import argparse
 import os
 import re
 import shutil
@@ -98,6 +99,28 @@ def run_case(name, action):
     log(f"ok   {name}")
     return True
 
+
+
+def suite_command_line(doc, add_options=lambda parser: None):
+    """The command line of every suite: PROGRAM [ARTIFACTS] [--only CASE ...]
+    and the suite's own options. Answers the parsed arguments, with the
+    program's and the artifacts' full paths (the folder made), or None when
+    PROGRAM is no program, which has been reported as a failure."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("program")
+    parser.add_argument("artifacts", nargs="?")
+    parser.add_argument("--only", nargs="*", default=[], help="names of cases to run")
+    add_options(parser)
+    args = parser.parse_args()
+    args.program = os.path.abspath(args.program)
+    args.artifacts = os.path.abspath(args.artifacts or os.path.join(
+        os.path.dirname(os.path.dirname(args.program)), "e2e-artifacts"))
+    os.makedirs(args.artifacts, exist_ok=True)
+    if not os.access(args.program, os.X_OK):
+        print(f"not a program: {args.program}")
+        print("0 passed, 1 failed")
+        return None
+    return args
 
 def run(command, timeout=20.0, check=True):
     """Runs a helper tool (xdotool, import) with a bound on its run time;

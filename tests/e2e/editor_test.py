@@ -9,7 +9,6 @@ Usage: editor_test.py PROGRAM [ARTIFACTS] [--only CASE ...]
 Ends with a line "N passed, N failed".
 """
 
-import argparse
 import os
 import sys
 import time
@@ -373,17 +372,11 @@ CASES = [case_list_made_in_editor_plays, case_quit_with_unsaved_changes, case_sp
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("program")
-    parser.add_argument("artifacts", nargs="?")
-    parser.add_argument("--only", nargs="*", default=[], help="names of cases to run")
-    args = parser.parse_args()
-    executable = os.path.abspath(args.program)
-    artifacts = os.path.abspath(args.artifacts or os.path.join(
-        os.path.dirname(os.path.dirname(executable)), "e2e-artifacts"))
-    os.makedirs(artifacts, exist_ok=True)
+    args = d.suite_command_line(__doc__)
+    if args is None:
+        return 1
     d.init_accessibility()
-    suite = p.Suite(executable, artifacts)
+    suite = p.Suite(args.program, args.artifacts)
     passed = failed = 0
     for case in CASES:
         name = case.__name__[len("case_"):]

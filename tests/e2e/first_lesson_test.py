@@ -13,7 +13,6 @@ Usage: first_lesson_test.py PROGRAM [ARTIFACTS] [--only CASE ...]
 Ends with a line "N passed, N failed".
 """
 
-import argparse
 import os
 import sys
 
@@ -161,19 +160,13 @@ def run_screen(executable, artifacts, screen, only):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("program")
-    parser.add_argument("artifacts", nargs="?")
-    parser.add_argument("--screen", help="run the cases of this size in the current display")
-    parser.add_argument("--only", nargs="*", default=[], help="names of cases to run")
-    args = parser.parse_args()
-    executable = os.path.abspath(args.program)
-    artifacts = os.path.abspath(args.artifacts or os.path.join(
-        os.path.dirname(os.path.dirname(executable)), "e2e-artifacts"))
-    os.makedirs(artifacts, exist_ok=True)
+    args = d.suite_command_line(__doc__, lambda parser: parser.add_argument(
+        "--screen", help="run the cases of this size in the current display"))
+    if args is None:
+        return 1
     if args.screen:
-        return run_screen(executable, artifacts, args.screen, args.only)
-    return f.run_displays(executable, artifacts, args.only, SCREENS, __file__)
+        return run_screen(args.program, args.artifacts, args.screen, args.only)
+    return f.run_displays(args.program, args.artifacts, args.only, SCREENS, __file__)
 
 
 if __name__ == "__main__":

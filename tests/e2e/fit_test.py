@@ -11,7 +11,6 @@ and runs the cases of that size inside it. Ends with a line
 "N passed, N failed".
 """
 
-import argparse
 import os
 import re
 import subprocess
@@ -216,25 +215,15 @@ def run_displays(executable, artifacts, only, screens=None, script=__file__, des
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("program")
-    parser.add_argument("artifacts", nargs="?")
-    parser.add_argument("--screen", help="run the cases of this size in the current display")
-    parser.add_argument("--desktop", default="bare", help="the desktop of each display (desktop.py)")
-    parser.add_argument("--only", nargs="*", default=[], help="names of cases to run")
-    args = parser.parse_args()
-
-    executable = os.path.abspath(args.program)
-    artifacts = os.path.abspath(args.artifacts or os.path.join(
-        os.path.dirname(os.path.dirname(executable)), "e2e-artifacts"))
-    os.makedirs(artifacts, exist_ok=True)
-    if not os.access(executable, os.X_OK):
-        print(f"not a program: {executable}")
-        print("0 passed, 1 failed")
+    def options(parser):
+        parser.add_argument("--screen", help="run the cases of this size in the current display")
+        parser.add_argument("--desktop", default="bare", help="the desktop of each display (desktop.py)")
+    args = d.suite_command_line(__doc__, options)
+    if args is None:
         return 1
     if args.screen:
-        return run_screen(executable, artifacts, args.screen, args.only)
-    return run_displays(executable, artifacts, args.only, desktop=args.desktop)
+        return run_screen(args.program, args.artifacts, args.screen, args.only)
+    return run_displays(args.program, args.artifacts, args.only, desktop=args.desktop)
 
 
 if __name__ == "__main__":

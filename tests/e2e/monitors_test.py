@@ -13,7 +13,6 @@ folder. Xorg needs root: run as another user, the suite is skipped (exit 77).
 Ends with a line "N passed, N failed".
 """
 
-import argparse
 import os
 import re
 import shutil
@@ -450,21 +449,11 @@ def missing_tools(*tools):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("program")
-    parser.add_argument("artifacts", nargs="?")
-    parser.add_argument("--inside", choices=["x11", "wayland"], help="run these cases in the current display")
-    parser.add_argument("--only", nargs="*", default=[], help="names of cases to run")
-    args = parser.parse_args()
-
-    executable = os.path.abspath(args.program)
-    artifacts = os.path.abspath(args.artifacts or os.path.join(
-        os.path.dirname(os.path.dirname(executable)), "e2e-artifacts"))
-    os.makedirs(artifacts, exist_ok=True)
-    if not os.access(executable, os.X_OK):
-        print(f"not a program: {executable}")
-        print("0 passed, 1 failed")
+    args = d.suite_command_line(__doc__, lambda parser: parser.add_argument(
+        "--inside", choices=["x11", "wayland"], help="run these cases in the current display"))
+    if args is None:
         return 1
+    executable, artifacts = args.program, args.artifacts
     if args.inside == "x11":
         return run_cases(X11_CASES, MUTTER, executable, artifacts, args.only)
     if args.inside == "wayland":

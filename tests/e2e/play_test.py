@@ -10,7 +10,6 @@ of every program instance go to ARTIFACTS (by default e2e-artifacts/ in the
 build folder). Ends with a line "N passed, N failed".
 """
 
-import argparse
 import os
 import sys
 import time
@@ -495,21 +494,10 @@ CASES = [
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("program")
-    parser.add_argument("artifacts", nargs="?")
-    parser.add_argument("--only", nargs="*", default=[], help="names of cases to run")
-    args = parser.parse_args()
-
-    executable = os.path.abspath(args.program)
-    artifacts = args.artifacts or os.path.join(
-        os.path.dirname(os.path.dirname(executable)), "e2e-artifacts")
-    artifacts = os.path.abspath(artifacts)
-    os.makedirs(artifacts, exist_ok=True)
-    if not os.access(executable, os.X_OK):
-        print(f"not a program: {executable}")
-        print("0 passed, 1 failed")
+    args = d.suite_command_line(__doc__)
+    if args is None:
         return 1
+    executable, artifacts = args.program, args.artifacts
     if not os.environ.get("DISPLAY"):
         print("no DISPLAY: run under xvfb-run and dbus-run-session")
         print("0 passed, 1 failed")
