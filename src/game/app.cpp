@@ -208,10 +208,6 @@ void close_popover(Gtk::Popover& popover) {
     popover.popdown();
   else
     popover.hide();
-  // When the widget it points at went away while it still faded in, GTK
-  // forgets the popover's grab: the window would take no click nor key until
-  // the popover opened again.
-  if (popover.has_grab()) popover.remove_modal_grab();
 }
 
 bool Game::ask(const char* message, const char* affirmative) {
