@@ -128,6 +128,12 @@ void Game::load_main_window() {
   ground.emplace(*winGame);
   ground->cast_shadow(*gridGameGrid);
   ground->cast_shadow(*boxGameControl);
+  ground->paint_box(*gridGameGrid);
+  ground->paint_box(*boxGameControl);
+  // A child that changes size or place redraws itself. The window left to
+  // redraw whole whenever its content's reach changes, as when the first
+  // disk's shadow falls in the bottom row, would redraw everything for it.
+  gtk_widget_set_redraw_on_allocate(GTK_WIDGET(winGame->gobj()), false);
   for (int column = 0; column < 7; ++column)
     position_buttons[column] = f.get<Gtk::Button>(("btnPosition" + std::to_string(column)).c_str());
   // A window that opened on a monitor of another scale takes its sizes.

@@ -11,6 +11,11 @@ namespace {
 // resized, and the old ones can go.
 constexpr std::size_t LOOKS_KEPT = 16;
 
+// The stylesheet gives a cell one look in every state but these: a finished
+// board, insensitive, and a window without the focus show the cells as they
+// were, from the same pictures.
+constexpr int LOOK_STATES = GTK_STATE_FLAG_PRELIGHT | GTK_STATE_FLAG_ACTIVE | GTK_STATE_FLAG_CHECKED;
+
 }  // namespace
 
 void draw_hole(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height, int rim) {
@@ -52,9 +57,10 @@ void draw_hole(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height, i
 Holes::Look Holes::look_of(GtkWidget* cell) {
   GtkStyleContext* style = gtk_widget_get_style_context(cell);
   Look look;
-  look.state = gtk_style_context_get_state(style);
+  const GtkStateFlags state = gtk_style_context_get_state(style);
+  look.state = static_cast<GtkStateFlags>(state & LOOK_STATES);
   GtkBorder border;
-  gtk_style_context_get_border(style, look.state, &border);
+  gtk_style_context_get_border(style, state, &border);
   look.rim = border.top;
   look.side = gtk_style_context_has_class(style, "colorA")   ? 1
               : gtk_style_context_has_class(style, "colorB") ? 2
@@ -73,7 +79,8 @@ Holes::Look Holes::look_of(GtkWidget* cell) {
 }
 
 void Holes::restyled(GtkWidget* cell) {
-  const Look look = look_of(cell);
+  Look look = look_of(cell);
+  look.state = gtk_style_context_get_state(gtk_widget_get_style_context(cell));
   const auto [seen, added] = looks_seen_.try_emplace(cell, look);
   // Restyled in the same state and for the same side: the stylesheet or the
   // theme has changed under it. (Its size and reach are laid out later.)
@@ -100,7 +107,7 @@ void Holes::paint(GtkWidget* cell, cairo_t* cr) {
     if (look.width > 2 * look.rim && look.height > 2 * look.rim)
       draw_hole(picture_cr, look.width, look.height, look.rim);
     GtkBorder margin;
-    gtk_style_context_get_margin(style, look.state, &margin);
+    gtk_style_context_get_margin(style, gtk_style_context_get_state(style), &margin);
     const int box_width = look.width - margin.left - margin.right;
     const int box_height = look.height - margin.top - margin.bottom;
     gtk_render_background(style, picture_cr->cobj(), margin.left, margin.top, box_width, box_height);

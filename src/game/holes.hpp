@@ -32,8 +32,9 @@ class Holes {
   int pictures_drawn() const { return pictures_drawn_; }
 
  private:
-  // A look: the cell's size, its rim's width, its state, the side that owns
-  // it (0 for none) and how far its shadow reaches beyond it on each side.
+  // A look: the cell's size, its rim's width, the states that change its look,
+  // the side that owns it (0 for none) and how far its shadow reaches beyond it
+  // on each side.
   struct Look {
     int width = 0;
     int height = 0;

@@ -15,6 +15,9 @@ namespace {
 // The picture's size in pixels against the window's.
 constexpr int REDUCTION = 4;
 
+// Two layouts: windowed and full screen, or Classic and Team.
+constexpr std::size_t PICTURES_KEPT = 2;
+
 // A cast shadow: how far under its box, how blurred (as a stylesheet's blur
 // radius, twice the deviation of the blur) and how dark.
 constexpr double SHADOW_OFFSET = 12;
@@ -192,8 +195,8 @@ Cairo::RefPtr<Cairo::Surface> light_picture(const Cairo::RefPtr<Cairo::Surface>&
 Ground::Ground(Gtk::Window& window) : window_(window) {
   // The picture holds the window's own background too.
   window.set_app_paintable(true);
-  restyling_ = window.signal_style_updated().connect([this] { restyled(); });
-  restyled();
+  restyling_ = window.signal_style_updated().connect([this] { restyled(window_, state_); });
+  state_ = window.get_style_context()->get_state();
   Gtk::Widget* area = window.get_child();
   painting_ = area->signal_draw().connect(
       [this, area](const Cairo::RefPtr<Cairo::Context>& cr) {
@@ -203,15 +206,72 @@ Ground::Ground(Gtk::Window& window) : window_(window) {
       false);
 }
 
-void Ground::restyled() {
-  // Restyled in the state it had: the stylesheet or the theme has changed.
-  // A window that loses or gains the focus keeps its ground.
-  const Gtk::StateFlags state = window_.get_style_context()->get_state();
-  if (state == state_) picture_.clear();
-  state_ = state;
+void Ground::restyled(Gtk::Widget& widget, Gtk::StateFlags& state) {
+  const Gtk::StateFlags now = widget.get_style_context()->get_state();
+  if (now == state) pictures_.clear();
+  state = now;
 }
 
 void Ground::cast_shadow(Gtk::Widget& widget) { casters_.push_back(&widget); }
+
+void Ground::paint_box(Gtk::Container& widget) {
+  Box& box = boxes_.emplace_back(Box{&widget, widget.get_style_context()->get_state(), {}, {}});
+  box.restyling = widget.signal_style_updated().connect([this, &box] { restyled(*box.widget, box.state); });
+  // In place of the widget's own drawing: its children, as a container
+  // draws them.
+  box.drawing = widget.signal_draw().connect(
+      [&widget](const Cairo::RefPtr<Cairo::Context>& cr) {
+        widget.forall([&widget, &cr](Gtk::Widget& child) { widget.propagate_draw(child, cr); });
+        return true;
+      },
+      false);
+}
+
+Ground::Layout Ground::layout_of(Gtk::Widget& area, int border, int width, int height) const {
+  Layout layout{width, height, {}, {}};
+  const auto box_of = [&](Gtk::Widget& widget, std::vector<ShadowBox>& boxes) {
+    int x = 0;
+    int y = 0;
+    if (!widget.get_is_drawable() || !widget.translate_coordinates(area, 0, 0, x, y)) return;
+    boxes.push_back({x + border, y + border, widget.get_allocated_width(), widget.get_allocated_height(),
+                     border_radius(widget)});
+  };
+  for (Gtk::Widget* caster : casters_) box_of(*caster, layout.shadows);
+  for (const Box& box : boxes_) box_of(*box.widget, layout.boxes);
+  return layout;
+}
+
+Cairo::RefPtr<Cairo::Surface> Ground::draw_picture(const Cairo::RefPtr<Cairo::Surface>& like,
+                                                   const Layout& layout) {
+  const int width = layout.width;
+  const int height = layout.height;
+  // Made like the window's own surface, so that it stays with the display
+  // and is not sent again with every frame; opaque, so that painting it is
+  // a plain copy.
+  auto picture = Cairo::Surface::create(like, Cairo::CONTENT_COLOR, width, height);
+  auto cr = Cairo::Context::create(picture);
+  gtk_render_background(window_.get_style_context()->gobj(), cr->cobj(), 0, 0, width, height);
+  cr->save();
+  cr->scale(static_cast<double>(width) / reduced(width), static_cast<double>(height) / reduced(height));
+  auto light = light_picture(like, width, height, layout.shadows);
+  cairo_set_source_surface(cr->cobj(), light->cobj(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr->cobj()), CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(cairo_get_source(cr->cobj()), CAIRO_EXTEND_PAD);
+  cr->paint();
+  cr->restore();
+  // The boxes that show, in the order they were given.
+  auto place = layout.boxes.begin();
+  for (const Box& box : boxes_) {
+    if (place == layout.boxes.end()) break;
+    if (!box.widget->get_is_drawable()) continue;
+    GtkStyleContext* style = box.widget->get_style_context()->gobj();
+    gtk_render_background(style, cr->cobj(), place->x, place->y, place->width, place->height);
+    gtk_render_frame(style, cr->cobj(), place->x, place->y, place->width, place->height);
+    ++place;
+  }
+  ++pictures_drawn_;
+  return picture;
+}
 
 void Ground::paint(Gtk::Widget& area, const Cairo::RefPtr<Cairo::Context>& cr) {
   // The child's border lies outside its allocation but inside the window's
@@ -222,38 +282,21 @@ void Ground::paint(Gtk::Widget& area, const Cairo::RefPtr<Cairo::Context>& cr) {
   const int width = area.get_allocated_width() + 2 * border;
   const int height = area.get_allocated_height() + 2 * border;
   if (width <= 0 || height <= 0) return;
-  std::vector<ShadowBox> shadows;
-  for (Gtk::Widget* caster : casters_) {
-    int x = 0;
-    int y = 0;
-    if (!caster->get_is_drawable() || !caster->translate_coordinates(area, 0, 0, x, y)) continue;
-    shadows.push_back({x + border, y + border, caster->get_allocated_width(),
-                       caster->get_allocated_height(), border_radius(*caster)});
-  }
-  if (!picture_ || width != width_ || height != height_ || shadows != shadows_) {
-    // Made like the window's own surface, so that it stays with the display
-    // and is not sent again with every frame; opaque, so that painting it
-    // is a plain copy.
-    picture_ = Cairo::Surface::create(cr->get_target(), Cairo::CONTENT_COLOR, width, height);
-    auto picture_cr = Cairo::Context::create(picture_);
-    gtk_render_background(window_.get_style_context()->gobj(), picture_cr->cobj(), 0, 0, width, height);
-    picture_cr->scale(static_cast<double>(width) / reduced(width),
-                      static_cast<double>(height) / reduced(height));
-    auto light = light_picture(cr->get_target(), width, height, shadows);
-    cairo_set_source_surface(picture_cr->cobj(), light->cobj(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(picture_cr->cobj()), CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(cairo_get_source(picture_cr->cobj()), CAIRO_EXTEND_PAD);
-    picture_cr->paint();
-    width_ = width;
-    height_ = height;
-    shadows_ = std::move(shadows);
-    ++pictures_drawn_;
+  Layout layout = layout_of(area, border, width, height);
+  auto kept = std::find_if(pictures_.begin(), pictures_.end(),
+                           [&layout](const Picture& picture) { return picture.layout == layout; });
+  if (kept == pictures_.end()) {
+    Cairo::RefPtr<Cairo::Surface> surface = draw_picture(cr->get_target(), layout);
+    if (pictures_.size() >= PICTURES_KEPT) pictures_.pop_back();
+    pictures_.insert(pictures_.begin(), Picture{std::move(layout), surface});
+  } else if (kept != pictures_.begin()) {
+    std::rotate(pictures_.begin(), kept, kept + 1);
   }
   cr->save();
   cr->translate(-border, -border);
   cr->rectangle(0, 0, width, height);
   cr->clip();
-  cairo_set_source_surface(cr->cobj(), picture_->cobj(), 0, 0);
+  cairo_set_source_surface(cr->cobj(), pictures_.front().surface->cobj(), 0, 0);
   cr->paint();
   cr->restore();
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "game/app.hpp"
@@ -60,6 +61,9 @@ class Redrawn {
                                      gtk_widget_get_allocated_height(widget) / 2, &x, &y);
     return cairo_region_contains_point(region_, x, y);
   }
+
+  // Whether a frame has drawn the point, in window coordinates.
+  bool drew(int x, int y) const { return cairo_region_contains_point(region_, x, y); }
 
   // Runs frames until everything asked of the window so far has been drawn:
   // a corner asked for last is drawn in the last of those frames.
@@ -122,22 +126,50 @@ TEST_F(Redraw, DropShowsItsDiskInOneFrame) {
   EXPECT_FALSE(redrawn->drew(at(2, 0).button));
 }
 
-// A new label widget would lay out and redraw the whole row each time.
+// A point of the window's ground beside the board and the quiz card.
+std::pair<int, int> ground_point(Gtk::Window& window) {
+  return {window.get_allocated_width() - 2, window.get_allocated_height() - 2};
+}
+
 // The window loses the focus to the victory window, the answer view or a
-// dialog: a fading window shadow would redraw the whole window, the board
-// with it, on every frame for a while.
-TEST_F(Redraw, LosingTheFocusRedrawsTheWindowInOneFrame) {
+// dialog: a change of the window's own colour, or a fading window shadow,
+// would redraw the whole window, on every frame for a while.
+TEST_F(Redraw, LosingTheFocusRedrawsNeitherTheGroundNorTheFramesAfter) {
+  // As the toolkit marks a window in full screen, which shows no shadow.
+  app->winGame->get_style_context()->add_class("fullscreen");
+  ASSERT_TRUE(redrawn->finish());
+  redrawn->forget();
+  const auto [x, y] = ground_point(*app->winGame);
   for (bool focused : {false, true}) {
     if (focused)
       app->winGame->unset_state_flags(Gtk::STATE_FLAG_BACKDROP);
     else
       app->winGame->set_state_flags(Gtk::STATE_FLAG_BACKDROP, false);
     ASSERT_TRUE(redrawn->finish());
+    EXPECT_FALSE(redrawn->drew(x, y)) << (focused ? "focused again" : "unfocused");
     redrawn->forget();
     ASSERT_TRUE(redrawn->finish());
     EXPECT_FALSE(redrawn->drew(at(3, 2).button)) << (focused ? "focused again" : "unfocused");
   }
 }
+
+// The board of a finished game is insensitive, under the victory window
+// that has the focus, and looks as it did: its cells are copied from the
+// pictures they had.
+TEST_F(Redraw, AFinishedBoardKeepsItsPictures) {
+  for (int column : {0, 1}) game::position_buttons[column]->clicked();
+  ASSERT_TRUE(redrawn->finish());
+  const int before = program().holes.pictures_drawn();
+  game::reset_game(program(), false);
+  app->winGame->set_state_flags(Gtk::STATE_FLAG_BACKDROP, false);
+  redrawn->forget();
+  ASSERT_TRUE(redrawn->finish());
+  ASSERT_FALSE(gtk_widget_is_sensitive(at(0, 0).button));
+  EXPECT_TRUE(redrawn->drew(at(0, 0).button));
+  EXPECT_EQ(program().holes.pictures_drawn(), before);
+}
+
+// A new label widget would lay out and redraw the whole row each time.
 
 TEST_F(Redraw, RepaintingTheDropButtonsKeepsTheirLabels) {
   std::vector<GtkWidget*> labels;
@@ -221,6 +253,58 @@ TEST_F(Redraw, GroundIsPaintedFromAPictureKeptAcrossFrames) {
     ASSERT_TRUE(redrawn->finish());
   }
   EXPECT_EQ(program().ground->pictures_drawn(), before);
+}
+
+// Full screen and back, or the quiz card shown and hidden again, find the
+// picture they had: a window of 4K pixels takes longer to draw it than a
+// frame may last.
+TEST_F(Redraw, GroundKeepsThePicturesOfTheLastTwoLayouts) {
+  settings::Ground& ground = *program().ground;
+  Gtk::Window& window = *app->winGame;
+  const auto width = [&window] {
+    int width = 0;
+    int height = 0;
+    window.get_size(width, height);
+    return width;
+  };
+  const int smaller = width();
+  const int before = ground.pictures_drawn();
+  for (int size : {smaller + 120, smaller, smaller + 120, smaller}) {
+    window.resize(size, 700);
+    ASSERT_TRUE(pump_until([&] { return width() == size; }));
+    ASSERT_TRUE(redrawn->finish());
+  }
+  EXPECT_EQ(ground.pictures_drawn(), before + 1) << "the larger window's";
+}
+
+// The board's background and frame are painted with the ground, as the
+// stylesheet gives them, and follow a changed stylesheet.
+TEST_F(Redraw, TheBoardIsPaintedWithTheGround) {
+  settings::Ground& ground = *program().ground;
+  const int before = ground.pictures_drawn();
+  auto provider = Gtk::CssProvider::create();
+  provider->load_from_data(".board { background-image: none; background-color: #00ff00; }");
+  auto screen = Gdk::Screen::get_default();
+  Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  ASSERT_TRUE(redrawn->finish());
+  EXPECT_EQ(ground.pictures_drawn(), before + 1);
+  // Between the two lowest cells of the first columns.
+  Gtk::Window& window = *app->winGame;
+  auto shown = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, window.get_allocated_width(),
+                                           window.get_allocated_height());
+  gtk_widget_draw(GTK_WIDGET(window.gobj()), Cairo::Context::create(shown)->cobj());
+  shown->flush();
+  int x = 0;
+  int y = 0;
+  gtk_widget_translate_coordinates(at(1, 0).button, GTK_WIDGET(window.gobj()), 0,
+                                   gtk_widget_get_allocated_height(at(1, 0).button) - 2, &x, &y);
+  const unsigned char* pixel = shown->get_data() + y * shown->get_stride() + x * 4;  // B, G, R
+  EXPECT_LT(pixel[2], 60);
+  EXPECT_GT(pixel[1], 200);
+  EXPECT_LT(pixel[0], 60);
+  Gtk::StyleContext::remove_provider_for_screen(screen, provider);
+  ASSERT_TRUE(redrawn->finish());
+  EXPECT_EQ(ground.pictures_drawn(), before + 2);
 }
 
 // The picture holds the stylesheet's ground too: it follows a changed
