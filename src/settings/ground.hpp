@@ -48,6 +48,7 @@ class Ground {
   explicit Ground(Gtk::Window& window);
   ~Ground() {
     painting_.disconnect();
+    sizing_.disconnect();
     restyling_.disconnect();
     for (Box& box : boxes_) {
       box.drawing.disconnect();
@@ -97,6 +98,7 @@ class Ground {
 
   Gtk::Window& window_;
   sigc::connection painting_;
+  sigc::connection sizing_;
   sigc::connection restyling_;
   Gtk::StateFlags state_{};  // the window's when it was last restyled
   std::vector<Gtk::Widget*> casters_;
