@@ -199,19 +199,38 @@ TEST_F(Redraw, CellsArePaintedFromPicturesKeptAcrossFrames) {
   EXPECT_GE(holes.pictures_drawn(), empty + 1);
 }
 
-// The colour at the middle of a cell, as the main window draws it whole.
-std::array<int, 3> colour_at(Gtk::Window& window, GtkWidget* cell) {
+// The colour at (x, y) of the widget, as the main window draws it whole.
+std::array<int, 3> colour_at(Gtk::Window& window, GtkWidget* widget, int x, int y) {
   auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, window.get_allocated_width(),
                                              window.get_allocated_height());
   gtk_widget_draw(GTK_WIDGET(window.gobj()), Cairo::Context::create(surface)->cobj());
   surface->flush();
-  int x = 0;
-  int y = 0;
-  gtk_widget_translate_coordinates(cell, GTK_WIDGET(window.gobj()), gtk_widget_get_allocated_width(cell) / 2,
-                                   gtk_widget_get_allocated_height(cell) / 2, &x, &y);
+  gtk_widget_translate_coordinates(widget, GTK_WIDGET(window.gobj()), x, y, &x, &y);
   const unsigned char* pixel = surface->get_data() + y * surface->get_stride() + x * 4;
   return {pixel[2], pixel[1], pixel[0]};
 }
+
+// The colour at the middle of a cell.
+std::array<int, 3> colour_at(Gtk::Window& window, GtkWidget* cell) {
+  return colour_at(window, cell, gtk_widget_get_allocated_width(cell) / 2,
+                   gtk_widget_get_allocated_height(cell) / 2);
+}
+
+// A stylesheet over the program's, while it lives.
+class ExtraStylesheet {
+ public:
+  explicit ExtraStylesheet(const char* text) : provider_(Gtk::CssProvider::create()) {
+    provider_->load_from_data(text);
+    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider_,
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  }
+  ~ExtraStylesheet() { Gtk::StyleContext::remove_provider_for_screen(Gdk::Screen::get_default(), provider_); }
+  ExtraStylesheet(const ExtraStylesheet&) = delete;
+  ExtraStylesheet& operator=(const ExtraStylesheet&) = delete;
+
+ private:
+  Glib::RefPtr<Gtk::CssProvider> provider_;
+};
 
 // The pictures show what the stylesheet gives each cell: a light hole, A's
 // gold disk, B's red one.
@@ -235,12 +254,10 @@ TEST_F(Redraw, CellsShowTheirSidesColours) {
 TEST_F(Redraw, CellsFollowAChangedStylesheet) {
   game::Holes& holes = program().holes;
   const int before = holes.pictures_drawn();
-  auto provider = Gtk::CssProvider::create();
-  provider->load_from_data("button.buttonDisk { border-color: #ff0000; }");
-  auto screen = Gdk::Screen::get_default();
-  Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  ASSERT_TRUE(redrawn->finish());
-  Gtk::StyleContext::remove_provider_for_screen(screen, provider);
+  {
+    ExtraStylesheet red_rims("button.buttonDisk { border-color: #ff0000; }");
+    ASSERT_TRUE(redrawn->finish());
+  }
   EXPECT_GT(holes.pictures_drawn(), before) << "the red rims are drawn, not the kept pictures";
   ASSERT_TRUE(redrawn->finish());
 }
@@ -282,27 +299,18 @@ TEST_F(Redraw, GroundKeepsThePicturesOfTheLastTwoLayouts) {
 TEST_F(Redraw, TheBoardIsPaintedWithTheGround) {
   settings::Ground& ground = *program().ground;
   const int before = ground.pictures_drawn();
-  auto provider = Gtk::CssProvider::create();
-  provider->load_from_data(".board { background-image: none; background-color: #00ff00; }");
-  auto screen = Gdk::Screen::get_default();
-  Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  ASSERT_TRUE(redrawn->finish());
-  EXPECT_EQ(ground.pictures_drawn(), before + 1);
-  // Between the two lowest cells of the first columns.
-  Gtk::Window& window = *app->winGame;
-  auto shown = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, window.get_allocated_width(),
-                                           window.get_allocated_height());
-  gtk_widget_draw(GTK_WIDGET(window.gobj()), Cairo::Context::create(shown)->cobj());
-  shown->flush();
-  int x = 0;
-  int y = 0;
-  gtk_widget_translate_coordinates(at(1, 0).button, GTK_WIDGET(window.gobj()), 0,
-                                   gtk_widget_get_allocated_height(at(1, 0).button) - 2, &x, &y);
-  const unsigned char* pixel = shown->get_data() + y * shown->get_stride() + x * 4;  // B, G, R
-  EXPECT_LT(pixel[2], 60);
-  EXPECT_GT(pixel[1], 200);
-  EXPECT_LT(pixel[0], 60);
-  Gtk::StyleContext::remove_provider_for_screen(screen, provider);
+  {
+    ExtraStylesheet green(".board { background-image: none; background-color: #00ff00; }");
+    ASSERT_TRUE(redrawn->finish());
+    EXPECT_EQ(ground.pictures_drawn(), before + 1);
+    // Beside the lowest cell of the second column, in the board's corner of
+    // its square.
+    GtkWidget* cell = at(1, 0).button;
+    const auto colour = colour_at(*app->winGame, cell, 0, gtk_widget_get_allocated_height(cell) - 2);
+    EXPECT_LT(colour[0], 60);
+    EXPECT_GT(colour[1], 200);
+    EXPECT_LT(colour[2], 60);
+  }
   ASSERT_TRUE(redrawn->finish());
   EXPECT_EQ(ground.pictures_drawn(), before + 2);
 }
@@ -318,27 +326,17 @@ TEST_F(Redraw, GroundFollowsAChangedStylesheetButNotTheFocus) {
   ASSERT_TRUE(redrawn->finish());
   EXPECT_EQ(ground.pictures_drawn(), before);
 
-  auto provider = Gtk::CssProvider::create();
-  provider->load_from_data("window.background { background-color: #ff0000; background-image: none; }");
-  auto screen = Gdk::Screen::get_default();
-  Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  ASSERT_TRUE(redrawn->finish());
-  EXPECT_EQ(ground.pictures_drawn(), before + 1);
-  // The window as the screen shows it: red in the ground's upper left
-  // corner, under the light.
-  Gtk::Window& window = *app->winGame;
-  auto shown = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, window.get_allocated_width(),
-                                           window.get_allocated_height());
-  gtk_widget_draw(GTK_WIDGET(window.gobj()), Cairo::Context::create(shown)->cobj());
-  shown->flush();
-  int x = 0;
-  int y = 0;
-  window.get_child()->translate_coordinates(window, 2, 2, x, y);
-  const unsigned char* pixel = shown->get_data() + y * shown->get_stride() + x * 4;  // B, G, R
-  EXPECT_GT(pixel[2], 150);
-  EXPECT_LT(pixel[1], 60);
-  EXPECT_LT(pixel[0], 60);
-  Gtk::StyleContext::remove_provider_for_screen(screen, provider);
+  {
+    ExtraStylesheet red("window.background { background-color: #ff0000; background-image: none; }");
+    ASSERT_TRUE(redrawn->finish());
+    EXPECT_EQ(ground.pictures_drawn(), before + 1);
+    // The window as the screen shows it: red in the ground's upper left
+    // corner, under the light.
+    const auto colour = colour_at(*app->winGame, app->winGame->get_child()->gobj(), 2, 2);
+    EXPECT_GT(colour[0], 150);
+    EXPECT_LT(colour[1], 60);
+    EXPECT_LT(colour[2], 60);
+  }
   ASSERT_TRUE(redrawn->finish());
   EXPECT_EQ(ground.pictures_drawn(), before + 2);
 }
