@@ -130,17 +130,6 @@ void Game::load_main_window() {
   ground->cast_shadow(*boxGameControl);
   ground->paint_box(*gridGameGrid);
   ground->paint_box(*boxGameControl);
-  // The window redraws whole when its size changes, and a child that changes
-  // size or place redraws itself. Left to redraw whole whenever the reach of
-  // its content changes, as when the first disk's shadow falls past the
-  // bottom edge in full screen, the window would redraw everything for it.
-  gtk_widget_set_redraw_on_allocate(GTK_WIDGET(winGame->gobj()), false);
-  winGame->signal_size_allocate().connect([this, width = 0, height = 0](Gtk::Allocation& size) mutable {
-    if (size.get_width() == width && size.get_height() == height) return;
-    width = size.get_width();
-    height = size.get_height();
-    winGame->queue_draw();
-  });
   for (int column = 0; column < 7; ++column)
     position_buttons[column] = f.get<Gtk::Button>(("btnPosition" + std::to_string(column)).c_str());
   // A window that opened on a monitor of another scale takes its sizes.

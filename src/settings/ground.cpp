@@ -198,20 +198,20 @@ Ground::Ground(Gtk::Window& window) : window_(window) {
   restyling_ = window.signal_style_updated().connect([this] { restyled(window_, state_); });
   state_ = window.get_style_context()->get_state();
   Gtk::Widget* area = window.get_child();
-  // The border round the child is ground too, though the toolkit keeps a
-  // widget's drawing to its own allocation and the reach of its content:
-  // left undrawn, it showed as black bars at the sides of a full screen.
+  // The child's drawing takes in its border, which is ground too, and ends
+  // at the window's content, as nothing beyond it shows: left to the
+  // toolkit, it kept to the child's allocation, which left black bars at the
+  // sides of a full screen, and grew with the reach of what the child holds,
+  // which made the window redraw whole when the first disk's shadow fell
+  // past its bottom edge.
   sizing_ = area->signal_size_allocate().connect(
       [area](Gtk::Allocation& allocation) {
         const int border = GTK_IS_CONTAINER(area->gobj())
                                ? static_cast<int>(gtk_container_get_border_width(GTK_CONTAINER(area->gobj())))
                                : 0;
-        GdkRectangle clip;
-        gtk_widget_get_clip(area->gobj(), &clip);
         const GdkRectangle content{allocation.get_x() - border, allocation.get_y() - border,
                                    allocation.get_width() + 2 * border, allocation.get_height() + 2 * border};
-        gdk_rectangle_union(&clip, &content, &clip);
-        gtk_widget_set_clip(area->gobj(), &clip);
+        gtk_widget_set_clip(area->gobj(), &content);
       },
       true);
   painting_ = area->signal_draw().connect(
