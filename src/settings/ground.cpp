@@ -12,8 +12,11 @@ namespace settings {
 
 namespace {
 
-// The picture's size in pixels against the window's.
-constexpr int REDUCTION = 4;
+// The light's picture is at most a quarter of the window's size, and no
+// wider than this: soft throughout, it looks the same on a 4K screen as on
+// a 1920 one, and takes no longer to draw.
+constexpr int LIGHT_WIDTH = 480;
+constexpr int LEAST_REDUCTION = 4;
 
 // Two layouts: windowed and full screen, or Classic and Team.
 constexpr std::size_t PICTURES_KEPT = 2;
@@ -168,14 +171,19 @@ void draw_ground(const Cairo::RefPtr<Cairo::Context>& cr, double width, double h
 
 namespace {
 
-int reduced(int size) { return (size + REDUCTION - 1) / REDUCTION; }
+// How many of the window's pixels a pixel of the light's picture stands for,
+// each way.
+int reduction_for(int width) { return std::max(LEAST_REDUCTION, (width + LIGHT_WIDTH - 1) / LIGHT_WIDTH); }
 
-// The light, the disks and the boxes' shadows, at a quarter of the size:
-// soft throughout, they lose nothing when scaled up.
+int reduced(int size, int reduction) { return (size + reduction - 1) / reduction; }
+
+// The light, the disks and the boxes' shadows, at a quarter of the size or
+// less: soft throughout, they lose nothing when scaled up.
 Cairo::RefPtr<Cairo::Surface> light_picture(const Cairo::RefPtr<Cairo::Surface>& like, int width,
                                             int height, const std::vector<ShadowBox>& shadows) {
-  const int picture_width = reduced(width);
-  const int picture_height = reduced(height);
+  const int reduction = reduction_for(width);
+  const int picture_width = reduced(width, reduction);
+  const int picture_height = reduced(height, reduction);
   auto picture = Cairo::Surface::create(like, Cairo::CONTENT_COLOR_ALPHA, picture_width, picture_height);
   auto cr = Cairo::Context::create(picture);
   cr->scale(static_cast<double>(picture_width) / width, static_cast<double>(picture_height) / height);
@@ -268,7 +276,9 @@ Cairo::RefPtr<Cairo::Surface> Ground::draw_picture(const Cairo::RefPtr<Cairo::Su
   auto cr = Cairo::Context::create(picture);
   gtk_render_background(window_.get_style_context()->gobj(), cr->cobj(), 0, 0, width, height);
   cr->save();
-  cr->scale(static_cast<double>(width) / reduced(width), static_cast<double>(height) / reduced(height));
+  const int reduction = reduction_for(width);
+  cr->scale(static_cast<double>(width) / reduced(width, reduction),
+            static_cast<double>(height) / reduced(height, reduction));
   auto light = light_picture(like, width, height, layout.shadows);
   cairo_set_source_surface(cr->cobj(), light->cobj(), 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr->cobj()), CAIRO_FILTER_BILINEAR);
