@@ -29,10 +29,11 @@ struct ShadowBox {
 // Over the colour and the grainy tile that the stylesheet lays, a light a
 // little above and left of the middle that darkens towards the edges, most of
 // all at the bottom right, and faint large disks like out-of-focus game
-// pieces. Soft throughout, they are drawn at a quarter of the window's size,
-// a sixteenth of the pixels of the gradients they are made of; the large
-// boxes' soft shadows fall on them too, and the boxes that keep still, such
-// as the board, are painted on them with their own background and frame.
+// pieces. Soft throughout, they are drawn at a quarter of the window's size
+// or less, a sixteenth of the pixels of the gradients they are made of; the
+// large boxes' soft shadows fall on them too, and the boxes that keep still,
+// such as the board, are painted on them with their own background and
+// frame.
 // Once for each size and layout, all that becomes one opaque picture of the
 // window's size, which the display keeps: a frame copies from it, where
 // scaling, tiling, gradients and rounded frames on every frame would cost
