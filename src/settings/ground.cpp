@@ -222,6 +222,15 @@ Ground::Ground(Gtk::Window& window) : window_(window) {
         gtk_widget_set_clip(area->gobj(), &content);
       },
       true);
+  // Nor does the window's own drawing reach past its edges, whatever its
+  // header bar or its popovers reach.
+  window_sizing_ = window.signal_size_allocate().connect(
+      [&window](Gtk::Allocation& allocation) {
+        const GdkRectangle whole{allocation.get_x(), allocation.get_y(), allocation.get_width(),
+                                 allocation.get_height()};
+        gtk_widget_set_clip(GTK_WIDGET(window.gobj()), &whole);
+      },
+      true);
   painting_ = area->signal_draw().connect(
       [this, area](const Cairo::RefPtr<Cairo::Context>& cr) {
         paint(*area, cr);

@@ -50,6 +50,7 @@ class Ground {
   ~Ground() {
     painting_.disconnect();
     sizing_.disconnect();
+    window_sizing_.disconnect();
     restyling_.disconnect();
     for (Box& box : boxes_) {
       box.drawing.disconnect();
@@ -100,6 +101,7 @@ class Ground {
   Gtk::Window& window_;
   sigc::connection painting_;
   sigc::connection sizing_;
+  sigc::connection window_sizing_;
   sigc::connection restyling_;
   Gtk::StateFlags state_{};  // the window's when it was last restyled
   std::vector<Gtk::Widget*> casters_;

@@ -80,6 +80,22 @@ class Redrawn {
   sigc::connection drawing_;
 };
 
+// A stylesheet over the program's, while it lives.
+class ExtraStylesheet {
+ public:
+  explicit ExtraStylesheet(const char* text) : provider_(Gtk::CssProvider::create()) {
+    provider_->load_from_data(text);
+    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider_,
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  }
+  ~ExtraStylesheet() { Gtk::StyleContext::remove_provider_for_screen(Gdk::Screen::get_default(), provider_); }
+  ExtraStylesheet(const ExtraStylesheet&) = delete;
+  ExtraStylesheet& operator=(const ExtraStylesheet&) = delete;
+
+ private:
+  Glib::RefPtr<Gtk::CssProvider> provider_;
+};
+
 class Redraw : public GameTest {
  protected:
   void SetUp() override {
@@ -215,22 +231,6 @@ std::array<int, 3> colour_at(Gtk::Window& window, GtkWidget* cell) {
   return colour_at(window, cell, gtk_widget_get_allocated_width(cell) / 2,
                    gtk_widget_get_allocated_height(cell) / 2);
 }
-
-// A stylesheet over the program's, while it lives.
-class ExtraStylesheet {
- public:
-  explicit ExtraStylesheet(const char* text) : provider_(Gtk::CssProvider::create()) {
-    provider_->load_from_data(text);
-    Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider_,
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  }
-  ~ExtraStylesheet() { Gtk::StyleContext::remove_provider_for_screen(Gdk::Screen::get_default(), provider_); }
-  ExtraStylesheet(const ExtraStylesheet&) = delete;
-  ExtraStylesheet& operator=(const ExtraStylesheet&) = delete;
-
- private:
-  Glib::RefPtr<Gtk::CssProvider> provider_;
-};
 
 // The pictures show what the stylesheet gives each cell: a light hole, A's
 // gold disk, B's red one.
