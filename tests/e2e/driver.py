@@ -80,6 +80,15 @@ def found_fault(message):
     _faults.append(message)
 
 
+def run_cases(cases):
+    """Runs a suite's cases, (name, action) pairs, in turn; prints how many
+    passed and failed and answers the suite's exit status."""
+    results = [run_case(name, action) for name, action in cases]
+    passed = results.count(True)
+    print(f"{passed} passed, {len(results) - passed} failed", flush=True)
+    return 0 if passed == len(results) else 1
+
+
 def run_case(name, action):
     """Runs one case of a suite and reports it; answers whether it passed.
     A failure is printed with its trace and the suite goes on."""

@@ -377,17 +377,9 @@ def main():
         return 1
     d.init_accessibility()
     suite = p.Suite(args.program, args.artifacts)
-    passed = failed = 0
-    for case in CASES:
-        name = case.__name__[len("case_"):]
-        if args.only and name not in args.only:
-            continue
-        if d.run_case(name, lambda: case(suite)):
-            passed += 1
-        else:
-            failed += 1
-    print(f"{passed} passed, {failed} failed", flush=True)
-    return 1 if failed else 0
+    named = ((case.__name__[len("case_"):], case) for case in CASES)
+    return d.run_cases((name, lambda case=case: case(suite))
+                       for name, case in named if not args.only or name in args.only)
 
 
 if __name__ == "__main__":

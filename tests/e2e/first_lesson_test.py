@@ -146,17 +146,9 @@ def run_case(executable, artifacts, screen, kind):
 
 def run_screen(executable, artifacts, screen, only):
     d.init_accessibility()
-    passed = failed = 0
-    for case_screen, kind in CASES:
-        name = f"{kind}-{case_screen}"
-        if case_screen != screen or (only and name not in only):
-            continue
-        if d.run_case(name, lambda: run_case(executable, artifacts, case_screen, kind)):
-            passed += 1
-        else:
-            failed += 1
-    print(f"{passed} passed, {failed} failed", flush=True)
-    return 1 if failed else 0
+    return d.run_cases((f"{kind}-{screen}", lambda kind=kind: run_case(executable, artifacts, screen, kind))
+                       for case_screen, kind in CASES
+                       if case_screen == screen and (not only or f"{kind}-{screen}" in only))
 
 
 def main():

@@ -162,23 +162,12 @@ def case_full_screen_and_back(executable, artifacts, screen):
 def run_screen(executable, artifacts, screen, only):
     """Inside one virtual display: the cases of its size."""
     d.init_accessibility()
-    passed = failed = 0
-    for case_screen, swapped, larger in CASES:
-        name = case_name(case_screen, swapped, larger)
-        if case_screen != screen or (only and name not in only):
-            continue
-        if d.run_case(name, lambda: run_case(executable, artifacts, case_screen, swapped, larger)):
-            passed += 1
-        else:
-            failed += 1
-    name = f"full-screen-{screen}"
-    if os.environ.get("DRAVONEL_E2E_DESKTOP", "bare") != "bare" and (not only or name in only):
-        if d.run_case(name, lambda: case_full_screen_and_back(executable, artifacts, screen)):
-            passed += 1
-        else:
-            failed += 1
-    print(f"{passed} passed, {failed} failed", flush=True)
-    return 1 if failed else 0
+    cases = [(case_name(screen, swapped, larger),
+              lambda swapped=swapped, larger=larger: run_case(executable, artifacts, screen, swapped, larger))
+             for case_screen, swapped, larger in CASES if case_screen == screen]
+    if os.environ.get("DRAVONEL_E2E_DESKTOP", "bare") != "bare":
+        cases.append((f"full-screen-{screen}", lambda: case_full_screen_and_back(executable, artifacts, screen)))
+    return d.run_cases((name, action) for name, action in cases if not only or name in only)
 
 
 CLOSING = re.compile(r"^(\d+) passed, (\d+) failed$")

@@ -505,19 +505,13 @@ def main():
 
     d.init_accessibility()
     suite = Suite(executable, artifacts)
-    passed = failed = 0
     started = time.monotonic()
-    for case in CASES:
-        name = case.__name__[len("case_"):]
-        if args.only and name not in args.only:
-            continue
-        if d.run_case(name, lambda: case(suite)):
-            passed += 1
-        else:
-            failed += 1
+    named = ((case.__name__[len("case_"):], case) for case in CASES)
+    cases = [(name, lambda case=case: case(suite))
+             for name, case in named if not args.only or name in args.only]
+    status = d.run_cases(cases)
     d.log(f"suite took {time.monotonic() - started:.1f} s; artifacts in {artifacts}")
-    print(f"{passed} passed, {failed} failed", flush=True)
-    return 1 if failed else 0
+    return status
 
 
 if __name__ == "__main__":
