@@ -131,6 +131,14 @@ void blur(const Cairo::RefPtr<Cairo::ImageSurface>& mask, int reach) {
   mask->mark_dirty();
 }
 
+// The border width of the window's child: outside its allocation, inside the
+// window's content.
+int border_width(Gtk::Widget& child) {
+  return GTK_IS_CONTAINER(child.gobj())
+             ? static_cast<int>(gtk_container_get_border_width(GTK_CONTAINER(child.gobj())))
+             : 0;
+}
+
 int border_radius(Gtk::Widget& widget) {
   GtkStyleContext* style = widget.get_style_context()->gobj();
   int radius = 0;
@@ -214,9 +222,7 @@ Ground::Ground(Gtk::Window& window) : window_(window) {
   // past its bottom edge.
   sizing_ = area->signal_size_allocate().connect(
       [area](Gtk::Allocation& allocation) {
-        const int border = GTK_IS_CONTAINER(area->gobj())
-                               ? static_cast<int>(gtk_container_get_border_width(GTK_CONTAINER(area->gobj())))
-                               : 0;
+        const int border = border_width(*area);
         const GdkRectangle content{allocation.get_x() - border, allocation.get_y() - border,
                                    allocation.get_width() + 2 * border, allocation.get_height() + 2 * border};
         gtk_widget_set_clip(area->gobj(), &content);
@@ -309,11 +315,8 @@ Cairo::RefPtr<Cairo::Surface> Ground::draw_picture(const Cairo::RefPtr<Cairo::Su
 }
 
 void Ground::paint(Gtk::Widget& area, const Cairo::RefPtr<Cairo::Context>& cr) {
-  // The child's border lies outside its allocation but inside the window's
-  // content, all of which the ground covers.
-  const int border = GTK_IS_CONTAINER(area.gobj())
-                         ? static_cast<int>(gtk_container_get_border_width(GTK_CONTAINER(area.gobj())))
-                         : 0;
+  // The ground covers the whole content, the child's border included.
+  const int border = border_width(area);
   const int width = area.get_allocated_width() + 2 * border;
   const int height = area.get_allocated_height() + 2 * border;
   if (width <= 0 || height <= 0) return;
