@@ -145,6 +145,9 @@ TEST_F(GameTest, EveryMenuEntryWorks) {
     std::function<void()> choose;  // chooses the entry and checks what it did
   };
   auto choose = [this](const char* id) {
+    // The menu closed by the entry before fades out first: a click while it
+    // still shows would close it rather than open it.
+    ASSERT_TRUE(pump_until([this] { return !app->form->get<Gtk::Widget>("popMenu")->get_visible(); }));
     app->menbtnGame->clicked();
     ASSERT_TRUE(pump_until([this] { return app->form->get<Gtk::Widget>("popMenu")->get_mapped(); }));
     gtk_button_clicked(GTK_BUTTON(app->form->get<Gtk::Widget>(id)->gobj()));
